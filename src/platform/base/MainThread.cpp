@@ -1,0 +1,86 @@
+#include "platform/base/MainThread.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+struct Entry {
+    std::function<void()> work;
+    std::weak_ptr<void> owner;
+    bool owned = false;
+};
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable posted;
+    std::deque<Entry> entries;
+};
+Queue& queue() {
+    static Queue q;
+    return q;
+}
+void push(Entry entry) {
+    Queue& q = queue();
+    {
+        std::lock_guard lock(q.mutex);
+        q.entries.push_back(std::move(entry));
+    }
+    q.posted.notify_all();
+}
+}  // namespace
+
+void MainThread::post(std::function<void()> work) { push(Entry{std::move(work), {}, false}); }
+
+void MainThread::post(std::function<void()> work, std::weak_ptr<void> owner) {
+    push(Entry{std::move(work), std::move(owner), true});
+}
+
+int MainThread::drain() {
+    std::deque<Entry> batch;
+    {
+        std::lock_guard lock(queue().mutex);
+        batch.swap(queue().entries);
+    }
+    int ran = 0;
+    for (auto& e : batch) {
+        if (e.owned && e.owner.expired()) continue;
+        if (!e.work) continue;
+        try {
+            e.work();
+        } catch (const std::exception& ex) {
+            Log::debug(std::string("main-thread work failed: ") + ex.what());
+        } catch (...) {
+            Log::debug("main-thread work failed");
+        }
+        ++ran;
+    }
+    return ran;
+}
+
+bool MainThread::drainUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        drain();
+        if (done()) return true;
+        std::unique_lock lock(queue().mutex);
+        if (queue().entries.empty()) {
+            if (queue().posted.wait_until(lock, deadline) == std::cv_status::timeout &&
+                queue().entries.empty()) {
+                lock.unlock();
+                drain();
+                return done();
+            }
+        }
+    }
+}
+
+std::size_t MainThread::pending() {
+    std::lock_guard lock(queue().mutex);
+    return queue().entries.size();
+}
+
+}  // namespace platform

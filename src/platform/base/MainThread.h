@@ -1,0 +1,39 @@
+#pragma once
+// The main thread's post queue: how background work hands its completion back. Any thread may post;
+// the main thread runs the posted work in order when it drains the queue (the frame loop drains once
+// per frame; tools and tests drain by hand). Work tied to an owner is dropped when the owner is gone.
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// An owner's liveness token: hand out `weak()` with posted work; destroying the token drops that work.
+class LifeToken {
+public:
+    LifeToken() : _alive(std::make_shared<char>(0)) {}
+    std::weak_ptr<void> weak() const { return _alive; }
+    void reset() { _alive = std::make_shared<char>(0); }  // drops everything posted so far
+
+private:
+    std::shared_ptr<void> _alive;
+};
+
+class MainThread {
+public:
+    static void post(std::function<void()> work);
+    static void post(std::function<void()> work, std::weak_ptr<void> owner);
+
+    // Runs everything posted before the call (work posted while draining waits for the next drain).
+    // Returns the number of entries run. A throwing entry is logged and the rest still run.
+    static int drain();
+
+    // Drains until `done()` is true or the timeout passes, sleeping while nothing is posted.
+    // Returns done(). For tools and tests that wait on a worker.
+    static bool drainUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+    static std::size_t pending();
+};
+
+}  // namespace platform
