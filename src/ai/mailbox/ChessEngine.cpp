@@ -1,0 +1,599 @@
+// Position, move generation, make/take back, attacks and hash of the mailbox engine.
+#include "ai/mailbox/ChessEngine.h"
+
+#include <charconv>
+
+namespace mailbox {
+
+namespace {
+
+constexpr int col(int s) {
+    return s & 7;
+}
+
+constexpr std::array<int, 120> makeMailbox() {
+    std::array<int, 120> m{};
+    for (int i = 0; i < 120; ++i) {
+        const int r = i / 10;
+        const int c = i % 10;
+        m[i] = (r >= 2 && r <= 9 && c >= 1 && c <= 8) ? (r - 2) * 8 + (c - 1) : -1;
+    }
+    return m;
+}
+
+constexpr std::array<int, 64> makeMailbox64() {
+    std::array<int, 64> m{};
+    for (int s = 0; s < 64; ++s) m[s] = 21 + (s / 8) * 10 + (s % 8);
+    return m;
+}
+
+// Fixed keys of the position hash. The seed is part of the book's data: the committed book was built
+// with these keys, so changing it means regenerating the book.
+constexpr std::uint64_t ZOBRIST_SEED = 0x6d61696c626f7831ULL;
+
+constexpr std::array<std::int64_t, 789> makeZobrist() {
+    std::array<std::int64_t, 789> k{};
+    std::uint64_t x = ZOBRIST_SEED;
+    for (auto& key : k) {
+        // splitmix64
+        x += 0x9e3779b97f4a7c15ULL;
+        std::uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        key = static_cast<std::int64_t>(z);
+    }
+    return k;
+}
+
+bool parseInt(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    const char* first = text.data();
+    if (*first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+const std::array<int, 120> ChessEngine::mailbox = makeMailbox();
+const std::array<int, 64> ChessEngine::mailbox64 = makeMailbox64();
+const std::array<int, 6> ChessEngine::offsets = {0, 8, 4, 4, 8, 8};
+const std::array<std::array<int, 8>, 6> ChessEngine::offset = {{
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {-21, -19, -12, -8, 8, 12, 19, 21},
+    {-11, -9, 9, 11, 0, 0, 0, 0},
+    {-10, -1, 1, 10, 0, 0, 0, 0},
+    {-11, -10, -9, -1, 1, 9, 10, 11},
+    {-11, -10, -9, -1, 1, 9, 10, 11},
+}};
+const std::array<bool, 6> ChessEngine::slide = {false, false, true, true, true, false};
+// clang-format off
+const std::array<int, 64> ChessEngine::castleMask = {
+     7, 15, 15, 15,  3, 15, 15, 11,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    13, 15, 15, 15, 12, 15, 15, 14};
+// clang-format on
+const std::array<std::int64_t, 789> ChessEngine::zobristKeys = makeZobrist();
+
+std::optional<std::string> Move::ToString() const {
+    if (from == 0 && to == 0 && promote == 0) return std::nullopt;
+    std::string s;
+    s.reserve(5);
+    s += static_cast<char>('a' + from % 8);
+    s += static_cast<char>('8' - from / 8);
+    s += static_cast<char>('a' + to % 8);
+    s += static_cast<char>('8' - to / 8);
+    static constexpr char promoChars[] = {0, 'n', 'b', 'r', 'q'};
+    if (promote >= 1 && promote <= 4) s += promoChars[promote];
+    return s;
+}
+
+Move Move::ParseRegularCAN(std::optional<std::string_view> can) {
+    if (!can || can->size() < 4) return Empty;
+    const std::string_view c = *can;
+    Move m;
+    m.from = static_cast<std::uint8_t>((c[0] - 'a') + 8 * (8 - (c[1] - '0')));
+    m.to = static_cast<std::uint8_t>((c[2] - 'a') + 8 * (8 - (c[3] - '0')));
+    return m;
+}
+
+ChessEngine::ChessEngine() : ChessEngine(OBookMem().ob_random()) {}
+
+ChessEngine::ChessEngine(std::uint32_t bookSeed) : oBook(bookSeed), _maxPly(MAX_PLY), _maxMov(MAX_MOV) {
+    if (_maxPly < 2) _maxPly = 2;
+    if (_maxMov < 1) _maxMov = 1;
+    history.resize(_maxPly);
+    moveList.resize(_maxMov);
+    moveIndexList.assign(_maxPly, 0);
+    pv.assign(static_cast<std::size_t>(_maxPly) * _maxPly, Move::Empty);
+    pvLength.assign(_maxPly, 0);
+    color.fill(EMPTY);
+    piece.fill(EMPTY);
+}
+
+bool ChessEngine::Initialize(std::string_view fen) {
+    const bool ok = ParseFEN(fen);
+    ply = 0;
+    for (auto& row : heuristicHistory) row.fill(0);
+    std::fill(pv.begin(), pv.end(), Move::Empty);
+    std::fill(pvLength.begin(), pvLength.end(), 0);
+    return ok;
+}
+
+bool ChessEngine::ParseFEN(std::string_view fen) {
+    color.fill(EMPTY);
+    piece.fill(EMPTY);
+    const std::size_t firstSpace = fen.find(' ');
+    if (firstSpace == std::string_view::npos) return false;
+
+    int sq = 0;
+    for (std::size_t i = 0; i < firstSpace && sq < 64; ++i) {
+        const char ch = fen[i];
+        if (ch >= '1' && ch <= '8') {
+            sq += ch - '0';
+            continue;
+        }
+        int type = -1;
+        switch (ch | 0x20) {
+            case 'k':
+                type = KING;
+                break;
+            case 'q':
+                type = QUEEN;
+                break;
+            case 'r':
+                type = ROOK;
+                break;
+            case 'b':
+                type = BISHOP;
+                break;
+            case 'n':
+                type = KNIGHT;
+                break;
+            case 'p':
+                type = PAWN;
+                break;
+            default:
+                break;
+        }
+        if (type < 0) continue;
+        color[sq] = (ch >= 'A' && ch <= 'Z') ? LIGHT : DARK;
+        piece[sq] = type;
+        ++sq;
+    }
+
+    if (firstSpace + 1 >= fen.size()) return false;
+    const char sideChar = fen[firstSpace + 1];
+    if (sideChar == 'w') {
+        side = LIGHT;
+        xside = DARK;
+    } else if (sideChar == 'b') {
+        side = DARK;
+        xside = LIGHT;
+    }
+
+    // Remaining fields: castling, en passant, half-move clock, full-move number.
+    std::size_t pos = firstSpace + 3;
+    if (pos > fen.size()) return false;
+    auto nextField = [&](std::string_view& field) {
+        if (pos >= fen.size()) return false;
+        const std::size_t end = fen.find(' ', pos);
+        field = fen.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? fen.size() : end + 1;
+        return true;
+    };
+    std::string_view castling, epField, halfMove;
+    if (!nextField(castling) || !nextField(epField) || !nextField(halfMove)) return false;
+    if (pos >= fen.size()) return false;
+    const std::string_view fullMove = fen.substr(pos);
+
+    castle = 0;
+    if (castling != "-") {
+        for (const char ch : castling) {
+            if (ch == 'K') castle |= 1;
+            if (ch == 'Q') castle |= 2;
+            if (ch == 'k') castle |= 4;
+            if (ch == 'q') castle |= 8;
+        }
+    }
+    // A right whose king or rook is not at home would let castling conjure a rook on take back;
+    // such rights are dropped (the rules board never writes them).
+    auto at = [&](int s, int c, int t) { return color[s] == c && piece[s] == t; };
+    if (!at(E1, LIGHT, KING) || !at(H1, LIGHT, ROOK)) castle &= ~1;
+    if (!at(E1, LIGHT, KING) || !at(A1, LIGHT, ROOK)) castle &= ~2;
+    if (!at(E8, DARK, KING) || !at(H8, DARK, ROOK)) castle &= ~4;
+    if (!at(E8, DARK, KING) || !at(A8, DARK, ROOK)) castle &= ~8;
+
+    if (epField == "-") {
+        ep = -1;
+    } else {
+        if (epField.size() < 2) return false;
+        ep = (epField[0] - 'a') + 8 * (8 - (epField[1] - '0'));
+        // Off-board targets would index outside the board.
+        if (ep < 0 || ep > 63) ep = -1;
+    }
+
+    int f = 0, m = 0;
+    if (!parseInt(halfMove, f) || !parseInt(fullMove, m)) return false;
+    fifty = f;
+    moves = m;
+    return true;
+}
+
+bool ChessEngine::AddPlyMove(int from, int to, int bits) {
+    if ((bits & MOVE_PAWN) && (side == LIGHT ? to <= H8 : to >= A1))
+        return AddPlyPromotionMove(from, to, bits);
+    int& end = moveIndexList[ply + 1];
+    if (end >= _maxMov) return false;
+    ValuedMove& vm = moveList[end++];
+    vm.move = Move{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0,
+                   static_cast<std::uint8_t>(bits)};
+    vm.score = color[to] != EMPTY ? 1000000 + 10 * piece[to] - piece[from] : heuristicHistory[from][to];
+    return true;
+}
+
+bool ChessEngine::AddPlyPromotionMove(int from, int to, int bits) {
+    int& end = moveIndexList[ply + 1];
+    for (int p = KNIGHT; p <= QUEEN; ++p) {
+        if (end >= _maxMov) return false;
+        ValuedMove& vm = moveList[end++];
+        vm.move = Move{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                       static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(bits | MOVE_PROMOTE)};
+        vm.score = 1000000 + 10 * p;
+    }
+    return true;
+}
+
+// Pawns on their last rank are not refused by the reader, so every pawn target is bounds-checked.
+bool ChessEngine::GeneratePlyMoves() {
+    moveIndexList[ply + 1] = moveIndexList[ply];
+    for (int i = 0; i < 64; ++i) {
+        if (color[i] != side) continue;
+        const int p = piece[i];
+        if (p == PAWN) {
+            if (side == LIGHT) {
+                if (col(i) != 0 && i - 9 >= 0 && color[i - 9] == DARK && !AddPlyMove(i, i - 9, 17))
+                    return false;
+                if (col(i) != 7 && i - 7 >= 0 && color[i - 7] == DARK && !AddPlyMove(i, i - 7, 17))
+                    return false;
+                if (i - 8 >= 0 && color[i - 8] == EMPTY) {
+                    if (!AddPlyMove(i, i - 8, 16)) return false;
+                    if (i >= 48 && color[i - 16] == EMPTY && !AddPlyMove(i, i - 16, 24)) return false;
+                }
+            } else {
+                if (col(i) != 0 && i + 7 < 64 && color[i + 7] == LIGHT && !AddPlyMove(i, i + 7, 17))
+                    return false;
+                if (col(i) != 7 && i + 9 < 64 && color[i + 9] == LIGHT && !AddPlyMove(i, i + 9, 17))
+                    return false;
+                if (i + 8 < 64 && color[i + 8] == EMPTY) {
+                    if (!AddPlyMove(i, i + 8, 16)) return false;
+                    if (i <= 15 && color[i + 16] == EMPTY && !AddPlyMove(i, i + 16, 24)) return false;
+                }
+            }
+            continue;
+        }
+        const int* dirs = offset[p].data();
+        const int dirCount = offsets[p];
+        const bool slides = slide[p];
+        for (int j = 0; j < dirCount; ++j) {
+            for (int n = i;;) {
+                n = mailbox[mailbox64[n] + dirs[j]];
+                if (n == -1) break;
+                if (color[n] != EMPTY) {
+                    if (color[n] == xside && !AddPlyMove(i, n, 1)) return false;
+                    break;
+                }
+                if (!AddPlyMove(i, n, 0)) return false;
+                if (!slides) break;
+            }
+        }
+    }
+    if (side == LIGHT) {
+        if ((castle & 1) && !AddPlyMove(E1, G1, 2)) return false;
+        if ((castle & 2) && !AddPlyMove(E1, C1, 2)) return false;
+    } else {
+        if ((castle & 4) && !AddPlyMove(E8, G8, 2)) return false;
+        if ((castle & 8) && !AddPlyMove(E8, C8, 2)) return false;
+    }
+    if (ep != -1) {
+        if (side == LIGHT) {
+            if (col(ep) != 0 && ep + 7 < 64 && color[ep + 7] == LIGHT && piece[ep + 7] == PAWN &&
+                !AddPlyMove(ep + 7, ep, 21))
+                return false;
+            if (col(ep) != 7 && ep + 9 < 64 && color[ep + 9] == LIGHT && piece[ep + 9] == PAWN &&
+                !AddPlyMove(ep + 9, ep, 21))
+                return false;
+        } else {
+            if (col(ep) != 0 && ep - 9 >= 0 && color[ep - 9] == DARK && piece[ep - 9] == PAWN &&
+                !AddPlyMove(ep - 9, ep, 21))
+                return false;
+            if (col(ep) != 7 && ep - 7 >= 0 && color[ep - 7] == DARK && piece[ep - 7] == PAWN &&
+                !AddPlyMove(ep - 7, ep, 21))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ChessEngine::GeneratePlyCaptureMoves() {
+    moveIndexList[ply + 1] = moveIndexList[ply];
+    for (int i = 0; i < 64; ++i) {
+        if (color[i] != side) continue;
+        const int p = piece[i];
+        if (p == PAWN) {
+            if (side == LIGHT) {
+                if (col(i) != 0 && i - 9 >= 0 && color[i - 9] == DARK && !AddPlyMove(i, i - 9, 17))
+                    return false;
+                if (col(i) != 7 && i - 7 >= 0 && color[i - 7] == DARK && !AddPlyMove(i, i - 7, 17))
+                    return false;
+                if (i <= 15 && i - 8 >= 0 && color[i - 8] == EMPTY && !AddPlyMove(i, i - 8, 16)) return false;
+            } else {
+                if (col(i) != 0 && i + 7 < 64 && color[i + 7] == LIGHT && !AddPlyMove(i, i + 7, 17))
+                    return false;
+                if (col(i) != 7 && i + 9 < 64 && color[i + 9] == LIGHT && !AddPlyMove(i, i + 9, 17))
+                    return false;
+                if (i >= 48 && i + 8 < 64 && color[i + 8] == EMPTY && !AddPlyMove(i, i + 8, 16)) return false;
+            }
+            continue;
+        }
+        const int* dirs = offset[p].data();
+        const int dirCount = offsets[p];
+        const bool slides = slide[p];
+        for (int j = 0; j < dirCount; ++j) {
+            for (int n = i;;) {
+                n = mailbox[mailbox64[n] + dirs[j]];
+                if (n == -1) break;
+                if (color[n] != EMPTY) {
+                    if (color[n] == xside && !AddPlyMove(i, n, 1)) return false;
+                    break;
+                }
+                if (!slides) break;
+            }
+        }
+    }
+    if (ep != -1) {
+        if (side == LIGHT) {
+            if (col(ep) != 0 && ep + 7 < 64 && color[ep + 7] == LIGHT && piece[ep + 7] == PAWN &&
+                !AddPlyMove(ep + 7, ep, 21))
+                return false;
+            if (col(ep) != 7 && ep + 9 < 64 && color[ep + 9] == LIGHT && piece[ep + 9] == PAWN &&
+                !AddPlyMove(ep + 9, ep, 21))
+                return false;
+        } else {
+            if (col(ep) != 0 && ep - 9 >= 0 && color[ep - 9] == DARK && piece[ep - 9] == PAWN &&
+                !AddPlyMove(ep - 9, ep, 21))
+                return false;
+            if (col(ep) != 7 && ep - 7 >= 0 && color[ep - 7] == DARK && piece[ep - 7] == PAWN &&
+                !AddPlyMove(ep - 7, ep, 21))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ChessEngine::Make(Move m) {
+    if (m.bits & MOVE_CASTLE) {
+        if (InCheck(side)) return false;
+        int rookFrom, rookTo;
+        switch (m.to) {
+            case G1:
+                if (color[F1] != EMPTY || color[G1] != EMPTY || Attacks(F1, xside) || Attacks(G1, xside))
+                    return false;
+                rookFrom = H1, rookTo = F1;
+                break;
+            case C1:
+                if (color[B1] != EMPTY || color[C1] != EMPTY || color[D1] != EMPTY || Attacks(C1, xside) ||
+                    Attacks(D1, xside))
+                    return false;
+                rookFrom = A1, rookTo = D1;
+                break;
+            case G8:
+                if (color[F8] != EMPTY || color[G8] != EMPTY || Attacks(F8, xside) || Attacks(G8, xside))
+                    return false;
+                rookFrom = H8, rookTo = F8;
+                break;
+            case C8:
+                if (color[B8] != EMPTY || color[C8] != EMPTY || color[D8] != EMPTY || Attacks(C8, xside) ||
+                    Attacks(D8, xside))
+                    return false;
+                rookFrom = A8, rookTo = D8;
+                break;
+            default:
+                return false;
+        }
+        color[rookTo] = color[rookFrom];
+        piece[rookTo] = piece[rookFrom];
+        color[rookFrom] = EMPTY;
+        piece[rookFrom] = EMPTY;
+    }
+
+    HistoryMove& h = history[ply];
+    h.move = m;
+    h.capture = piece[m.to];
+    h.castle = castle;
+    h.ep = ep;
+    h.fifty = fifty;
+    ++ply;
+
+    castle &= castleMask[m.from] & castleMask[m.to];
+    if (m.bits & MOVE_PAWN_TWO) {
+        ep = side == LIGHT ? m.to + 8 : m.to - 8;
+    } else {
+        ep = -1;
+    }
+    fifty = (m.bits & (MOVE_CAPTURE | MOVE_PAWN)) ? 0 : fifty + 1;
+
+    color[m.to] = side;
+    piece[m.to] = (m.bits & MOVE_PROMOTE) ? m.promote : piece[m.from];
+    color[m.from] = EMPTY;
+    piece[m.from] = EMPTY;
+
+    if (m.bits & MOVE_EN_PASSANT) {
+        const int victim = side == LIGHT ? m.to + 8 : m.to - 8;
+        color[victim] = EMPTY;
+        piece[victim] = EMPTY;
+    }
+
+    std::swap(side, xside);
+    if (InCheck(xside)) {
+        TakeBack();
+        return false;
+    }
+    return true;
+}
+
+void ChessEngine::TakeBack() {
+    std::swap(side, xside);
+    --ply;
+    const HistoryMove& h = history[ply];
+    const Move m = h.move;
+    castle = h.castle;
+    ep = h.ep;
+    fifty = h.fifty;
+    color[m.from] = side;
+    piece[m.from] = (m.bits & MOVE_PROMOTE) ? PAWN : piece[m.to];
+    if (h.capture == EMPTY) {
+        color[m.to] = EMPTY;
+        piece[m.to] = EMPTY;
+    } else {
+        color[m.to] = xside;
+        piece[m.to] = h.capture;
+    }
+    if (m.bits & MOVE_CASTLE) {
+        int home, other;
+        switch (m.to) {
+            case G1:
+                home = H1, other = F1;
+                break;
+            case C1:
+                home = A1, other = D1;
+                break;
+            case G8:
+                home = H8, other = F8;
+                break;
+            default:
+                home = A8, other = D8;
+                break;
+        }
+        color[home] = side;
+        piece[home] = ROOK;
+        color[other] = EMPTY;
+        piece[other] = EMPTY;
+    }
+    if (m.bits & MOVE_EN_PASSANT) {
+        const int victim = side == LIGHT ? m.to + 8 : m.to - 8;
+        color[victim] = xside;
+        piece[victim] = PAWN;
+    }
+}
+
+bool ChessEngine::InCheck(int s) const {
+    for (int i = 0; i < 64; ++i) {
+        if (piece[i] == KING && color[i] == s) return Attacks(i, s ^ 1);
+    }
+    return true;
+}
+
+// Looks outward from the square instead of scanning every piece of s: the answer is the same, since a
+// ray from a piece reaches the square exactly when the reverse ray from the square first meets that piece.
+bool ChessEngine::Attacks(int square, int s) const {
+    if (square < 0 || square > 63) return false;
+    const int c = col(square);
+    if (s == LIGHT) {
+        if (c != 7 && square + 9 < 64 && color[square + 9] == LIGHT && piece[square + 9] == PAWN) return true;
+        if (c != 0 && square + 7 < 64 && color[square + 7] == LIGHT && piece[square + 7] == PAWN) return true;
+    } else {
+        if (c != 0 && square - 9 >= 0 && color[square - 9] == DARK && piece[square - 9] == PAWN) return true;
+        if (c != 7 && square - 7 >= 0 && color[square - 7] == DARK && piece[square - 7] == PAWN) return true;
+    }
+    const int mb = mailbox64[square];
+    for (const int d : offset[KNIGHT]) {
+        const int n = mailbox[mb + d];
+        if (n != -1 && color[n] == s && piece[n] == KNIGHT) return true;
+    }
+    for (const int d : offset[KING]) {
+        const int n = mailbox[mb + d];
+        if (n != -1 && color[n] == s && piece[n] == KING) return true;
+    }
+    for (int j = 0; j < 8; ++j) {
+        const int d = offset[QUEEN][j];
+        const bool diagonal = d == -11 || d == -9 || d == 9 || d == 11;
+        for (int n = square;;) {
+            n = mailbox[mailbox64[n] + d];
+            if (n == -1) break;
+            if (color[n] != EMPTY) {
+                if (color[n] == s) {
+                    const int p = piece[n];
+                    if (p == QUEEN || p == (diagonal ? BISHOP : ROOK)) return true;
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+std::int32_t ChessEngine::GetHashCode() const {
+    std::uint64_t h = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (color[s] == EMPTY) continue;
+        h ^= static_cast<std::uint64_t>(zobristKeys[piece[s] * 64 + s + (color[s] == DARK ? 384 : 0)]);
+    }
+    if (side == LIGHT) h ^= static_cast<std::uint64_t>(zobristKeys[768]);
+    if (castle & 1) h ^= static_cast<std::uint64_t>(zobristKeys[769]);
+    if (castle & 2) h ^= static_cast<std::uint64_t>(zobristKeys[770]);
+    if (castle & 4) h ^= static_cast<std::uint64_t>(zobristKeys[771]);
+    if (castle & 8) h ^= static_cast<std::uint64_t>(zobristKeys[772]);
+    if (ep >= 16 && ep <= 23) h ^= static_cast<std::uint64_t>(zobristKeys[773 + ep % 8]);
+    if (ep >= 40 && ep <= 47) h ^= static_cast<std::uint64_t>(zobristKeys[781 + ep % 8]);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(h >> 32) ^ static_cast<std::uint32_t>(h));
+}
+
+std::uint64_t ChessEngine::Perft(int depth) {
+    if (depth <= 0) return 1;
+    if (ply >= _maxPly - 1 || !GeneratePlyMoves()) return 0;
+    std::uint64_t n = 0;
+    const int end = moveIndexList[ply + 1];
+    for (int i = moveIndexList[ply]; i < end; ++i) {
+        if (!Make(moveList[i].move)) continue;
+        n += depth == 1 ? 1 : Perft(depth - 1);
+        TakeBack();
+    }
+    return n;
+}
+
+std::vector<Move> ChessEngine::LegalMoves() {
+    std::vector<Move> out;
+    if (ply >= _maxPly - 1) return out;
+    GeneratePlyMoves();
+    const int end = moveIndexList[ply + 1];
+    for (int i = moveIndexList[ply]; i < end; ++i) {
+        const Move m = moveList[i].move;
+        if (!Make(m)) continue;
+        TakeBack();
+        out.push_back(m);
+    }
+    return out;
+}
+
+Move ChessEngine::FindLegalMove(Move wanted) {
+    if (ply >= _maxPly - 1) return Move::Empty;
+    GeneratePlyMoves();
+    const int end = moveIndexList[ply + 1];
+    for (int i = moveIndexList[ply]; i < end; ++i) {
+        const Move m = moveList[i].move;
+        if (!(m == wanted)) continue;
+        if (!Make(m)) return Move::Empty;
+        TakeBack();
+        return m;
+    }
+    return Move::Empty;
+}
+
+}  // namespace mailbox
