@@ -27,8 +27,8 @@ constexpr std::array<int, 64> makeMailbox64() {
     return m;
 }
 
-// Fixed keys of the position hash. The seed is part of the book's data: the committed book was built
-// with these keys, so changing it means regenerating the book.
+// Fixed keys of the position hash. They are part of the book's data: the committed book was built with
+// these keys, so changing the seed means regenerating the book.
 constexpr std::uint64_t ZOBRIST_SEED = 0x6d61696c626f7831ULL;
 
 constexpr std::array<std::int64_t, 789> makeZobrist() {
@@ -41,6 +41,9 @@ constexpr std::array<std::int64_t, 789> makeZobrist() {
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
         z ^= z >> 31;
+        // Bit 31 copies bit 63, so the folded 32-bit hash (high half XOR low half) never has its sign
+        // bit set: every position gets a non-negative key, and the book can hold any of them.
+        z = (z & ~(1ULL << 31)) | ((z >> 63) << 31);
         key = static_cast<std::int64_t>(z);
     }
     return k;
