@@ -1,6 +1,7 @@
 // Position, move generation, make/take back, attacks and hash of the mailbox engine.
 #include "ai/mailbox/ChessEngine.h"
 
+#include <bit>
 #include <charconv>
 
 namespace mailbox {
@@ -9,6 +10,9 @@ namespace {
 
 constexpr int col(int s) {
     return s & 7;
+}
+constexpr std::uint64_t bit(int s) {
+    return 1ULL << s;
 }
 
 constexpr std::array<int, 120> makeMailbox() {
@@ -118,6 +122,7 @@ ChessEngine::ChessEngine(std::uint32_t bookSeed) : oBook(bookSeed), _maxPly(MAX_
     pvLength.assign(_maxPly, 0);
     color.fill(EMPTY);
     piece.fill(EMPTY);
+    RebuildCaches();
 }
 
 bool ChessEngine::Initialize(std::string_view fen) {
@@ -133,7 +138,10 @@ bool ChessEngine::ParseFEN(std::string_view fen) {
     color.fill(EMPTY);
     piece.fill(EMPTY);
     const std::size_t firstSpace = fen.find(' ');
-    if (firstSpace == std::string_view::npos) return false;
+    if (firstSpace == std::string_view::npos) {
+        RebuildCaches();
+        return false;
+    }
 
     int sq = 0;
     for (std::size_t i = 0; i < firstSpace && sq < 64; ++i) {
@@ -170,6 +178,8 @@ bool ChessEngine::ParseFEN(std::string_view fen) {
         piece[sq] = type;
         ++sq;
     }
+
+    RebuildCaches();
 
     if (firstSpace + 1 >= fen.size()) return false;
     const char sideChar = fen[firstSpace + 1];
@@ -229,6 +239,25 @@ bool ChessEngine::ParseFEN(std::string_view fen) {
     return true;
 }
 
+void ChessEngine::RebuildCaches() {
+    _occupied = {0, 0};
+    for (int s = 0; s < 64; ++s)
+        if (color[s] == LIGHT || color[s] == DARK) _occupied[color[s]] |= bit(s);
+    RecountKing(LIGHT);
+    RecountKing(DARK);
+}
+
+void ChessEngine::RecountKing(int c) {
+    _kingCount[c] = 0;
+    _kingSquare[c] = -1;
+    for (int s = 63; s >= 0; --s) {
+        if (color[s] == c && piece[s] == KING) {
+            ++_kingCount[c];
+            _kingSquare[c] = s;  // ends on the first in square order, the one InCheck tests
+        }
+    }
+}
+
 bool ChessEngine::AddPlyMove(int from, int to, int bits) {
     if ((bits & MOVE_PAWN) && (side == LIGHT ? to <= H8 : to >= A1))
         return AddPlyPromotionMove(from, to, bits);
@@ -256,8 +285,8 @@ bool ChessEngine::AddPlyPromotionMove(int from, int to, int bits) {
 // Pawns on their last rank are not refused by the reader, so every pawn target is bounds-checked.
 bool ChessEngine::GeneratePlyMoves() {
     moveIndexList[ply + 1] = moveIndexList[ply];
-    for (int i = 0; i < 64; ++i) {
-        if (color[i] != side) continue;
+    for (std::uint64_t own = _occupied[side]; own; own &= own - 1) {
+        const int i = std::countr_zero(own);
         const int p = piece[i];
         if (p == PAWN) {
             if (side == LIGHT) {
@@ -326,8 +355,8 @@ bool ChessEngine::GeneratePlyMoves() {
 
 bool ChessEngine::GeneratePlyCaptureMoves() {
     moveIndexList[ply + 1] = moveIndexList[ply];
-    for (int i = 0; i < 64; ++i) {
-        if (color[i] != side) continue;
+    for (std::uint64_t own = _occupied[side]; own; own &= own - 1) {
+        const int i = std::countr_zero(own);
         const int p = piece[i];
         if (p == PAWN) {
             if (side == LIGHT) {
@@ -414,6 +443,7 @@ bool ChessEngine::Make(Move m) {
         piece[rookTo] = piece[rookFrom];
         color[rookFrom] = EMPTY;
         piece[rookFrom] = EMPTY;
+        _occupied[side] ^= bit(rookFrom) | bit(rookTo);
     }
 
     HistoryMove& h = history[ply];
@@ -432,15 +462,25 @@ bool ChessEngine::Make(Move m) {
     }
     fifty = (m.bits & (MOVE_CAPTURE | MOVE_PAWN)) ? 0 : fifty + 1;
 
+    if (color[m.to] != EMPTY) _occupied[color[m.to]] &= ~bit(m.to);
+    const int moving = piece[m.from];
     color[m.to] = side;
-    piece[m.to] = (m.bits & MOVE_PROMOTE) ? m.promote : piece[m.from];
+    piece[m.to] = (m.bits & MOVE_PROMOTE) ? m.promote : moving;
     color[m.from] = EMPTY;
     piece[m.from] = EMPTY;
+    _occupied[side] ^= bit(m.from) | bit(m.to);
 
     if (m.bits & MOVE_EN_PASSANT) {
         const int victim = side == LIGHT ? m.to + 8 : m.to - 8;
+        if (color[victim] != EMPTY) _occupied[color[victim]] &= ~bit(victim);
         color[victim] = EMPTY;
         piece[victim] = EMPTY;
+    }
+    if (h.capture == KING) {
+        RecountKing(LIGHT);
+        RecountKing(DARK);
+    } else if (moving == KING && _kingCount[side] == 1) {
+        _kingSquare[side] = m.to;
     }
 
     std::swap(side, xside);
@@ -459,14 +499,17 @@ void ChessEngine::TakeBack() {
     castle = h.castle;
     ep = h.ep;
     fifty = h.fifty;
+    const int moved = (m.bits & MOVE_PROMOTE) ? PAWN : piece[m.to];
     color[m.from] = side;
-    piece[m.from] = (m.bits & MOVE_PROMOTE) ? PAWN : piece[m.to];
+    piece[m.from] = moved;
+    _occupied[side] ^= bit(m.from) | bit(m.to);
     if (h.capture == EMPTY) {
         color[m.to] = EMPTY;
         piece[m.to] = EMPTY;
     } else {
         color[m.to] = xside;
         piece[m.to] = h.capture;
+        _occupied[xside] |= bit(m.to);
     }
     if (m.bits & MOVE_CASTLE) {
         int home, other;
@@ -488,19 +531,25 @@ void ChessEngine::TakeBack() {
         piece[home] = ROOK;
         color[other] = EMPTY;
         piece[other] = EMPTY;
+        _occupied[side] = (_occupied[side] | bit(home)) & ~bit(other);
     }
     if (m.bits & MOVE_EN_PASSANT) {
         const int victim = side == LIGHT ? m.to + 8 : m.to - 8;
         color[victim] = xside;
         piece[victim] = PAWN;
+        _occupied[xside] |= bit(victim);
+    }
+    if (h.capture == KING) {
+        RecountKing(LIGHT);
+        RecountKing(DARK);
+    } else if (moved == KING && _kingCount[side] == 1) {
+        _kingSquare[side] = m.from;
     }
 }
 
 bool ChessEngine::InCheck(int s) const {
-    for (int i = 0; i < 64; ++i) {
-        if (piece[i] == KING && color[i] == s) return Attacks(i, s ^ 1);
-    }
-    return true;
+    if (_kingCount[s] == 0) return true;
+    return Attacks(_kingSquare[s], s ^ 1);
 }
 
 // Looks outward from the square instead of scanning every piece of s: the answer is the same, since a

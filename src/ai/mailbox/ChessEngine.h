@@ -162,6 +162,14 @@ class ChessEngine {
     OBookMem oBook;
 
   private:
+    // Caches kept in step with color/piece by ParseFEN, Make and TakeBack, so the hot loops visit the
+    // occupied squares only and find the king without a scan. The arrays stay the position's truth.
+    void RebuildCaches();
+    void RecountKing(int c);
+    std::array<std::uint64_t, 2> _occupied{};
+    std::array<int, 2> _kingSquare{-1, -1};  // valid when _kingCount is 1
+    std::array<int, 2> _kingCount{};
+
     int _maxPly;
     int _maxMov;
     bool _failed = false;  // the running search was aborted or overflowed the move list

@@ -1,4 +1,6 @@
 // Static evaluation for the side to move: material, piece squares, pawn structure, rooks, king safety.
+#include <bit>
+
 #include "ai/mailbox/ChessEngine.h"
 
 namespace mailbox {
@@ -69,9 +71,10 @@ int ChessEngine::Evaluate() {
     pieceMat = {0, 0};
     pawnMat = {0, 0};
 
-    for (int s = 0; s < 64; ++s) {
+    const std::uint64_t occupied = _occupied[LIGHT] | _occupied[DARK];
+    for (std::uint64_t left = occupied; left; left &= left - 1) {
+        const int s = std::countr_zero(left);
         const int c = color[s];
-        if (c == EMPTY) continue;
         if (piece[s] == PAWN) {
             pawnMat[c] += pieceValue[PAWN];
             const int f = s % 8 + 1;
@@ -88,9 +91,9 @@ int ChessEngine::Evaluate() {
 
     int score[2] = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
 
-    for (int s = 0; s < 64; ++s) {
+    for (std::uint64_t left = occupied; left; left &= left - 1) {
+        const int s = std::countr_zero(left);
         const int c = color[s];
-        if (c == EMPTY) continue;
         const int f = s % 8 + 1;
         switch (piece[s]) {
             case PAWN:
