@@ -143,3 +143,33 @@ TEST(MailboxSearch, NodesCountSearchAndQuiescenceCalls) {
 
 }  // namespace
 }  // namespace mailbox
+
+namespace mailbox {
+namespace {
+
+// Move, score and node count of depth-4 searches. The move order and therefore every count follow from
+// the generation order and the sort; a faster attack test or evaluation must leave them unchanged.
+TEST(MailboxSearch, DepthFourSearchesAreReproducedNodeForNode) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int score;
+        std::uint64_t nodes;
+    };
+    const Case cases[] = {
+        {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", "d2d4", 18, 13856},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "d5e6", 42, 111706},
+        {"2r2rk1/pp3ppp/2n1pn2/q2p4/3P4/P1NBPN2/1PQ2PPP/R4RK1 b - - 0 14", "a5c7", -296, 115415},
+        {"8/5pk1/6p1/3R4/7P/6P1/r4P2/6K1 w - - 0 40", "d5d7", 73, 8107},
+    };
+    ChessEngine e(1u);
+    for (const auto& c : cases) {
+        const ThinkReport r = e.Analyze(c.fen, 4);
+        EXPECT_EQ(r.move, c.move) << c.fen;
+        EXPECT_EQ(r.score, c.score) << c.fen;
+        EXPECT_EQ(r.nodes, c.nodes) << c.fen;
+    }
+}
+
+}  // namespace
+}  // namespace mailbox
