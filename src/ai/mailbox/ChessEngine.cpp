@@ -88,6 +88,55 @@ const std::array<int, 64> ChessEngine::castleMask = {
 // clang-format on
 const std::array<std::int64_t, 789> ChessEngine::zobristKeys = makeZobrist();
 
+namespace {
+
+// Squares along each of the eight queen directions (the queen's offset order), and the knight and king
+// targets, all derived from the mailbox so that they agree with its edges.
+struct RayTables {
+    std::array<std::array<std::uint64_t, 64>, 8> ray{};
+    std::array<bool, 8> diagonal{};
+    std::array<bool, 8> increasing{};
+    std::array<std::uint64_t, 64> knight{};
+    std::array<std::uint64_t, 64> king{};
+};
+
+RayTables makeRays() {
+    RayTables t;
+    const auto& mb = ChessEngine::mailbox;
+    const auto& mb64 = ChessEngine::mailbox64;
+    for (int d = 0; d < 8; ++d) {
+        const int o = ChessEngine::offset[QUEEN][d];
+        t.diagonal[d] = o == -11 || o == -9 || o == 9 || o == 11;
+        t.increasing[d] = o > 0;
+        for (int s = 0; s < 64; ++s) {
+            for (int n = mb[mb64[s] + o]; n != -1; n = mb[mb64[n] + o]) t.ray[d][s] |= 1ULL << n;
+            const int k = mb[mb64[s] + o];
+            if (k != -1) t.king[s] |= 1ULL << k;
+        }
+    }
+    for (int s = 0; s < 64; ++s)
+        for (const int o : ChessEngine::offset[KNIGHT]) {
+            const int n = mb[mb64[s] + o];
+            if (n != -1) t.knight[s] |= 1ULL << n;
+        }
+    return t;
+}
+
+const RayTables kRays = makeRays();
+
+// Nearest occupied square of a ray's occupancy, or -1.
+inline int firstBlocker(int d, std::uint64_t blockers) {
+    if (!blockers) return -1;
+    return kRays.increasing[d] ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+}
+
+// Index of each piece's offsets in the queen's direction order.
+constexpr int kBishopDirs[4] = {0, 2, 5, 7};
+constexpr int kRookDirs[4] = {1, 3, 4, 6};
+constexpr int kQueenDirs[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+}  // namespace
+
 std::optional<std::string> Move::ToString() const {
     if (from == 0 && to == 0 && promote == 0) return std::nullopt;
     std::string s;
@@ -241,21 +290,12 @@ bool ChessEngine::ParseFEN(std::string_view fen) {
 
 void ChessEngine::RebuildCaches() {
     _occupied = {0, 0};
+    for (auto& byType : _pieces) byType.fill(0);
     for (int s = 0; s < 64; ++s)
-        if (color[s] == LIGHT || color[s] == DARK) _occupied[color[s]] |= bit(s);
-    RecountKing(LIGHT);
-    RecountKing(DARK);
-}
-
-void ChessEngine::RecountKing(int c) {
-    _kingCount[c] = 0;
-    _kingSquare[c] = -1;
-    for (int s = 63; s >= 0; --s) {
-        if (color[s] == c && piece[s] == KING) {
-            ++_kingCount[c];
-            _kingSquare[c] = s;  // ends on the first in square order, the one InCheck tests
+        if ((color[s] == LIGHT || color[s] == DARK) && piece[s] >= PAWN && piece[s] <= KING) {
+            _occupied[color[s]] |= bit(s);
+            _pieces[color[s]][piece[s]] |= bit(s);
         }
-    }
 }
 
 bool ChessEngine::AddPlyMove(int from, int to, int bits) {
@@ -374,19 +414,20 @@ bool ChessEngine::GeneratePlyCaptureMoves() {
             }
             continue;
         }
-        const int* dirs = offset[p].data();
+        // Walking a direction meets at most one capture, its first blocker; knight and king targets in
+        // ascending square order are their offset order.
+        if (p == KNIGHT || p == KING) {
+            const auto& targets = p == KNIGHT ? kRays.knight : kRays.king;
+            for (std::uint64_t t = targets[i] & _occupied[xside]; t; t &= t - 1)
+                if (!AddPlyMove(i, std::countr_zero(t), 1)) return false;
+            continue;
+        }
+        const int* dirs = p == BISHOP ? kBishopDirs : p == ROOK ? kRookDirs : kQueenDirs;
         const int dirCount = offsets[p];
-        const bool slides = slide[p];
+        const std::uint64_t occupied = _occupied[LIGHT] | _occupied[DARK];
         for (int j = 0; j < dirCount; ++j) {
-            for (int n = i;;) {
-                n = mailbox[mailbox64[n] + dirs[j]];
-                if (n == -1) break;
-                if (color[n] != EMPTY) {
-                    if (color[n] == xside && !AddPlyMove(i, n, 1)) return false;
-                    break;
-                }
-                if (!slides) break;
-            }
+            const int b = firstBlocker(dirs[j], kRays.ray[dirs[j]][i] & occupied);
+            if (b >= 0 && color[b] == xside && !AddPlyMove(i, b, 1)) return false;
         }
     }
     if (ep != -1) {
@@ -439,11 +480,11 @@ bool ChessEngine::Make(Move m) {
             default:
                 return false;
         }
-        color[rookTo] = color[rookFrom];
-        piece[rookTo] = piece[rookFrom];
-        color[rookFrom] = EMPTY;
-        piece[rookFrom] = EMPTY;
-        _occupied[side] ^= bit(rookFrom) | bit(rookTo);
+        const int rookColor = color[rookFrom];
+        const int rookType = piece[rookFrom];
+        clear(rookFrom);
+        clear(rookTo);
+        if (rookColor != EMPTY) put(rookTo, rookColor, rookType);
     }
 
     HistoryMove& h = history[ply];
@@ -462,26 +503,12 @@ bool ChessEngine::Make(Move m) {
     }
     fifty = (m.bits & (MOVE_CAPTURE | MOVE_PAWN)) ? 0 : fifty + 1;
 
-    if (color[m.to] != EMPTY) _occupied[color[m.to]] &= ~bit(m.to);
     const int moving = piece[m.from];
-    color[m.to] = side;
-    piece[m.to] = (m.bits & MOVE_PROMOTE) ? m.promote : moving;
-    color[m.from] = EMPTY;
-    piece[m.from] = EMPTY;
-    _occupied[side] ^= bit(m.from) | bit(m.to);
+    clear(m.to);
+    clear(m.from);
+    put(m.to, side, (m.bits & MOVE_PROMOTE) ? m.promote : moving);
 
-    if (m.bits & MOVE_EN_PASSANT) {
-        const int victim = side == LIGHT ? m.to + 8 : m.to - 8;
-        if (color[victim] != EMPTY) _occupied[color[victim]] &= ~bit(victim);
-        color[victim] = EMPTY;
-        piece[victim] = EMPTY;
-    }
-    if (h.capture == KING) {
-        RecountKing(LIGHT);
-        RecountKing(DARK);
-    } else if (moving == KING && _kingCount[side] == 1) {
-        _kingSquare[side] = m.to;
-    }
+    if (m.bits & MOVE_EN_PASSANT) clear(side == LIGHT ? m.to + 8 : m.to - 8);
 
     std::swap(side, xside);
     if (InCheck(xside)) {
@@ -500,17 +527,10 @@ void ChessEngine::TakeBack() {
     ep = h.ep;
     fifty = h.fifty;
     const int moved = (m.bits & MOVE_PROMOTE) ? PAWN : piece[m.to];
-    color[m.from] = side;
-    piece[m.from] = moved;
-    _occupied[side] ^= bit(m.from) | bit(m.to);
-    if (h.capture == EMPTY) {
-        color[m.to] = EMPTY;
-        piece[m.to] = EMPTY;
-    } else {
-        color[m.to] = xside;
-        piece[m.to] = h.capture;
-        _occupied[xside] |= bit(m.to);
-    }
+    clear(m.to);
+    clear(m.from);
+    put(m.from, side, moved);
+    if (h.capture != EMPTY) put(m.to, xside, h.capture);
     if (m.bits & MOVE_CASTLE) {
         int home, other;
         switch (m.to) {
@@ -527,33 +547,25 @@ void ChessEngine::TakeBack() {
                 home = A8, other = D8;
                 break;
         }
-        color[home] = side;
-        piece[home] = ROOK;
-        color[other] = EMPTY;
-        piece[other] = EMPTY;
-        _occupied[side] = (_occupied[side] | bit(home)) & ~bit(other);
+        clear(other);
+        clear(home);
+        put(home, side, ROOK);
     }
     if (m.bits & MOVE_EN_PASSANT) {
         const int victim = side == LIGHT ? m.to + 8 : m.to - 8;
-        color[victim] = xside;
-        piece[victim] = PAWN;
-        _occupied[xside] |= bit(victim);
-    }
-    if (h.capture == KING) {
-        RecountKing(LIGHT);
-        RecountKing(DARK);
-    } else if (moved == KING && _kingCount[side] == 1) {
-        _kingSquare[side] = m.from;
+        clear(victim);
+        put(victim, xside, PAWN);
     }
 }
 
 bool ChessEngine::InCheck(int s) const {
-    if (_kingCount[s] == 0) return true;
-    return Attacks(_kingSquare[s], s ^ 1);
+    const std::uint64_t kings = _pieces[s][KING];
+    if (!kings) return true;
+    return Attacks(std::countr_zero(kings), s ^ 1);
 }
 
 // Looks outward from the square instead of scanning every piece of s: the answer is the same, since a
-// ray from a piece reaches the square exactly when the reverse ray from the square first meets that piece.
+// piece's walk reaches the square exactly when the reverse walk from the square first meets that piece.
 bool ChessEngine::Attacks(int square, int s) const {
     if (square < 0 || square > 63) return false;
     const int c = col(square);
@@ -564,29 +576,18 @@ bool ChessEngine::Attacks(int square, int s) const {
         if (c != 0 && square - 9 >= 0 && color[square - 9] == DARK && piece[square - 9] == PAWN) return true;
         if (c != 7 && square - 7 >= 0 && color[square - 7] == DARK && piece[square - 7] == PAWN) return true;
     }
-    const int mb = mailbox64[square];
-    for (const int d : offset[KNIGHT]) {
-        const int n = mailbox[mb + d];
-        if (n != -1 && color[n] == s && piece[n] == KNIGHT) return true;
-    }
-    for (const int d : offset[KING]) {
-        const int n = mailbox[mb + d];
-        if (n != -1 && color[n] == s && piece[n] == KING) return true;
-    }
-    for (int j = 0; j < 8; ++j) {
-        const int d = offset[QUEEN][j];
-        const bool diagonal = d == -11 || d == -9 || d == 9 || d == 11;
-        for (int n = square;;) {
-            n = mailbox[mailbox64[n] + d];
-            if (n == -1) break;
-            if (color[n] != EMPTY) {
-                if (color[n] == s) {
-                    const int p = piece[n];
-                    if (p == QUEEN || p == (diagonal ? BISHOP : ROOK)) return true;
-                }
-                break;
-            }
-        }
+    if (_pieces[s][KNIGHT] & kRays.knight[square]) return true;
+    if (_pieces[s][KING] & kRays.king[square]) return true;
+    const std::uint64_t diagonal = _pieces[s][BISHOP] | _pieces[s][QUEEN];
+    const std::uint64_t straight = _pieces[s][ROOK] | _pieces[s][QUEEN];
+    if (!(diagonal | straight)) return false;
+    const std::uint64_t occupied = _occupied[LIGHT] | _occupied[DARK];
+    for (int d = 0; d < 8; ++d) {
+        const std::uint64_t sliders = kRays.diagonal[d] ? diagonal : straight;
+        const std::uint64_t ray = kRays.ray[d][square];
+        if (!(ray & sliders)) continue;
+        const int b = firstBlocker(d, ray & occupied);
+        if (b >= 0 && (sliders & bit(b))) return true;
     }
     return false;
 }

@@ -162,13 +162,26 @@ class ChessEngine {
     OBookMem oBook;
 
   private:
-    // Caches kept in step with color/piece by ParseFEN, Make and TakeBack, so the hot loops visit the
-    // occupied squares only and find the king without a scan. The arrays stay the position's truth.
+    // Bitboards kept in step with color/piece by ParseFEN, Make and TakeBack, so the hot loops visit
+    // occupied squares only and find blockers without walking. The two arrays stay the position's truth.
     void RebuildCaches();
-    void RecountKing(int c);
+    void put(int s, int c, int t) {
+        color[s] = c;
+        piece[s] = t;
+        _occupied[c] |= 1ULL << s;
+        _pieces[c][t] |= 1ULL << s;
+    }
+    void clear(int s) {
+        const int c = color[s];
+        if (c == LIGHT || c == DARK) {
+            _occupied[c] &= ~(1ULL << s);
+            _pieces[c][piece[s]] &= ~(1ULL << s);
+        }
+        color[s] = EMPTY;
+        piece[s] = EMPTY;
+    }
     std::array<std::uint64_t, 2> _occupied{};
-    std::array<int, 2> _kingSquare{-1, -1};  // valid when _kingCount is 1
-    std::array<int, 2> _kingCount{};
+    std::array<std::array<std::uint64_t, 6>, 2> _pieces{};
 
     int _maxPly;
     int _maxMov;

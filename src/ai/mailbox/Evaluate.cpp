@@ -64,69 +64,58 @@ const std::array<int, 64> ChessEngine::kingEndgamePcSq = {
 // clang-format on
 
 int ChessEngine::Evaluate() {
-    for (int f = 0; f < 10; ++f) {
-        pawnRank[LIGHT][f] = 0;
-        pawnRank[DARK][f] = 7;
+    // pawnRank from the pawn bitboards: per file the highest-index White pawn (its row is the largest) and
+    // the lowest-index Black pawn; a file without one keeps the sentinel 0 or 7.
+    const std::uint64_t whitePawns = _pieces[LIGHT][PAWN];
+    const std::uint64_t blackPawns = _pieces[DARK][PAWN];
+    pawnRank[LIGHT][0] = pawnRank[LIGHT][9] = 0;
+    pawnRank[DARK][0] = pawnRank[DARK][9] = 7;
+    for (int f = 1; f <= 8; ++f) {
+        const std::uint64_t file = 0x0101010101010101ULL << (f - 1);
+        const std::uint64_t w = whitePawns & file;
+        const std::uint64_t b = blackPawns & file;
+        pawnRank[LIGHT][f] = w ? (63 - std::countl_zero(w)) / 8 : 0;
+        pawnRank[DARK][f] = b ? std::countr_zero(b) / 8 : 7;
     }
-    pieceMat = {0, 0};
-    pawnMat = {0, 0};
-
-    const std::uint64_t occupied = _occupied[LIGHT] | _occupied[DARK];
-    for (std::uint64_t left = occupied; left; left &= left - 1) {
-        const int s = std::countr_zero(left);
-        const int c = color[s];
-        if (piece[s] == PAWN) {
-            pawnMat[c] += pieceValue[PAWN];
-            const int f = s % 8 + 1;
-            const int row = s / 8;
-            if (c == LIGHT) {
-                if (pawnRank[LIGHT][f] < row) pawnRank[LIGHT][f] = row;
-            } else {
-                if (pawnRank[DARK][f] > row) pawnRank[DARK][f] = row;
-            }
-        } else {
-            pieceMat[c] += pieceValue[piece[s]];
-        }
+    for (int c = LIGHT; c <= DARK; ++c) {
+        pawnMat[c] = pieceValue[PAWN] * std::popcount(_pieces[c][PAWN]);
+        pieceMat[c] = 0;
+        for (int t = KNIGHT; t <= KING; ++t) pieceMat[c] += pieceValue[t] * std::popcount(_pieces[c][t]);
     }
 
     int score[2] = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
 
-    for (std::uint64_t left = occupied; left; left &= left - 1) {
-        const int s = std::countr_zero(left);
-        const int c = color[s];
+    for (std::uint64_t b = whitePawns; b; b &= b - 1) score[LIGHT] += EvalLightPawn(std::countr_zero(b));
+    for (std::uint64_t b = blackPawns; b; b &= b - 1) score[DARK] += EvalDarkPawn(std::countr_zero(b));
+    for (std::uint64_t b = _pieces[LIGHT][KNIGHT]; b; b &= b - 1)
+        score[LIGHT] += knightPcSq[std::countr_zero(b)];
+    for (std::uint64_t b = _pieces[DARK][KNIGHT]; b; b &= b - 1)
+        score[DARK] += knightPcSq[flip[std::countr_zero(b)]];
+    for (std::uint64_t b = _pieces[LIGHT][BISHOP]; b; b &= b - 1)
+        score[LIGHT] += bishopPcSq[std::countr_zero(b)];
+    for (std::uint64_t b = _pieces[DARK][BISHOP]; b; b &= b - 1)
+        score[DARK] += bishopPcSq[flip[std::countr_zero(b)]];
+    for (std::uint64_t b = _pieces[LIGHT][ROOK]; b; b &= b - 1) {
+        const int s = std::countr_zero(b);
         const int f = s % 8 + 1;
-        switch (piece[s]) {
-            case PAWN:
-                score[c] += c == LIGHT ? EvalLightPawn(s) : EvalDarkPawn(s);
-                break;
-            case KNIGHT:
-                score[c] += knightPcSq[c == LIGHT ? s : flip[s]];
-                break;
-            case BISHOP:
-                score[c] += bishopPcSq[c == LIGHT ? s : flip[s]];
-                break;
-            case ROOK:
-                if (c == LIGHT) {
-                    if (pawnRank[LIGHT][f] == 0)
-                        score[c] += pawnRank[DARK][f] == 7 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
-                    if (s / 8 == 1) score[c] += ROOK_ON_SEVENTH_BONUS;
-                } else {
-                    if (pawnRank[DARK][f] == 7)
-                        score[c] +=
-                            pawnRank[LIGHT][f] == 0 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
-                    if (s / 8 == 6) score[c] += ROOK_ON_SEVENTH_BONUS;
-                }
-                break;
-            case KING:
-                if (c == LIGHT) {
-                    score[c] += pieceMat[DARK] <= 1200 ? kingEndgamePcSq[s] : EvalLightKing(s);
-                } else {
-                    score[c] += pieceMat[LIGHT] <= 1200 ? kingEndgamePcSq[flip[s]] : EvalDarkKing(s);
-                }
-                break;
-            default:
-                break;
-        }
+        if (pawnRank[LIGHT][f] == 0)
+            score[LIGHT] += pawnRank[DARK][f] == 7 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
+        if (s / 8 == 1) score[LIGHT] += ROOK_ON_SEVENTH_BONUS;
+    }
+    for (std::uint64_t b = _pieces[DARK][ROOK]; b; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        const int f = s % 8 + 1;
+        if (pawnRank[DARK][f] == 7)
+            score[DARK] += pawnRank[LIGHT][f] == 0 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
+        if (s / 8 == 6) score[DARK] += ROOK_ON_SEVENTH_BONUS;
+    }
+    for (std::uint64_t b = _pieces[LIGHT][KING]; b; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        score[LIGHT] += pieceMat[DARK] <= 1200 ? kingEndgamePcSq[s] : EvalLightKing(s);
+    }
+    for (std::uint64_t b = _pieces[DARK][KING]; b; b &= b - 1) {
+        const int s = std::countr_zero(b);
+        score[DARK] += pieceMat[LIGHT] <= 1200 ? kingEndgamePcSq[flip[s]] : EvalDarkKing(s);
     }
     return score[side] - score[xside];
 }
