@@ -291,10 +291,12 @@ bool ChessEngine::ParseFEN(std::string_view fen) {
 void ChessEngine::RebuildCaches() {
     _occupied = {0, 0};
     for (auto& byType : _pieces) byType.fill(0);
+    for (auto& byType : _count) byType.fill(0);
     for (int s = 0; s < 64; ++s)
         if ((color[s] == LIGHT || color[s] == DARK) && piece[s] >= PAWN && piece[s] <= KING) {
             _occupied[color[s]] |= bit(s);
             _pieces[color[s]][piece[s]] |= bit(s);
+            ++_count[color[s]][piece[s]];
         }
 }
 

@@ -170,18 +170,21 @@ class ChessEngine {
         piece[s] = t;
         _occupied[c] |= 1ULL << s;
         _pieces[c][t] |= 1ULL << s;
+        ++_count[c][t];
     }
     void clear(int s) {
         const int c = color[s];
         if (c == LIGHT || c == DARK) {
             _occupied[c] &= ~(1ULL << s);
             _pieces[c][piece[s]] &= ~(1ULL << s);
+            --_count[c][piece[s]];
         }
         color[s] = EMPTY;
         piece[s] = EMPTY;
     }
     std::array<std::uint64_t, 2> _occupied{};
     std::array<std::array<std::uint64_t, 6>, 2> _pieces{};
+    std::array<std::array<int, 6>, 2> _count{};
 
     int _maxPly;
     int _maxMov;

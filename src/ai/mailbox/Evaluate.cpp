@@ -78,9 +78,9 @@ int ChessEngine::Evaluate() {
         pawnRank[DARK][f] = b ? std::countr_zero(b) / 8 : 7;
     }
     for (int c = LIGHT; c <= DARK; ++c) {
-        pawnMat[c] = pieceValue[PAWN] * std::popcount(_pieces[c][PAWN]);
+        pawnMat[c] = pieceValue[PAWN] * _count[c][PAWN];
         pieceMat[c] = 0;
-        for (int t = KNIGHT; t <= KING; ++t) pieceMat[c] += pieceValue[t] * std::popcount(_pieces[c][t]);
+        for (int t = KNIGHT; t <= KING; ++t) pieceMat[c] += pieceValue[t] * _count[c][t];
     }
 
     int score[2] = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
