@@ -186,6 +186,16 @@ class ChessEngine {
     std::array<std::array<std::uint64_t, 6>, 2> _pieces{};
     std::array<std::array<int, 6>, 2> _count{};
 
+    // The pawn terms depend on the two pawn sets alone and these rarely change inside a search, so
+    // their sums are remembered per pawn structure (a fixed table, allocated with the engine).
+    struct PawnEntry {
+        std::uint64_t white = 0, black = 0;
+        int light = 0, dark = 0;
+        bool valid = false;
+    };
+    static constexpr int PAWN_TABLE_BITS = 12;
+    std::vector<PawnEntry> _pawnTable;
+
     int _maxPly;
     int _maxMov;
     bool _failed = false;  // the running search was aborted or overflowed the move list
