@@ -12,6 +12,7 @@
 
 namespace rules::detail {
 
+#ifndef RULES_POOL_DISABLED
 namespace {
 
 constexpr std::size_t kGranule = 16;
@@ -45,6 +46,7 @@ std::size_t classOf(std::size_t bytes) {
 }
 
 }  // namespace
+#endif
 
 void* poolAllocate(std::size_t bytes) {
 #ifndef RULES_POOL_DISABLED
