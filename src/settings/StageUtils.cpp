@@ -53,7 +53,7 @@ int32_t hashSizeFor(size_t count) {
     return static_cast<int32_t>(size);
 }
 
-bool acceptShape(const nrbf::ClassShape& shape, const std::map<int32_t, std::string>&) {
+bool acceptShape(const nrbf::ClassShape& shape) {
     const auto& names = shape.memberNames;
     const auto& types = shape.memberTypes;
     if (!shape.isSystem()) {
@@ -164,7 +164,8 @@ std::string StageUtils::Encode(const StageMap& data) {
 }
 
 std::optional<StageMap> StageUtils::Decode(const std::string& bytes, std::string* error) {
-    nrbf::ReadResult result = nrbf::read(bytes, acceptShape);
+    nrbf::ReadResult result =
+        nrbf::read(bytes, [](const nrbf::ClassShape& shape, const auto&) { return acceptShape(shape); });
     if (!result.document) {
         fail(error, result.error);
         return std::nullopt;
@@ -207,6 +208,10 @@ std::optional<StageMap> StageUtils::Decode(const std::string& bytes, std::string
         }
     }
     return map;
+}
+
+bool StageUtils::AcceptsClass(const nrbf::ClassShape& shape) {
+    return acceptShape(shape);
 }
 
 std::optional<StageMap> StageUtils::LoadData(const std::string& fileName) {
