@@ -380,12 +380,19 @@ std::shared_ptr<ChessSnapshot> ChessProgressUtils::ReadSnapshotFile(const std::s
     return snapshot;
 }
 
+// A path never set would put the files at the root of the file system; the data folder is meant.
+static void ensureDataPath() {
+    if (ChessProgressUtils::DataPath.empty()) ChessProgressUtils::InitDataPath();
+}
+
 bool ChessProgressUtils::SaveSnapshot(const std::shared_ptr<ChessSnapshot>& snapshot, int AILevel) {
     if (!snapshot) return false;
+    ensureDataPath();
     return WriteSnapshotFile(DataPath + SnapshotFileNameWithAILevel(AILevel), *snapshot);
 }
 
 std::shared_ptr<ChessSnapshot> ChessProgressUtils::LoadSnapShot(int difficulty) {
+    ensureDataPath();
     return ReadSnapshotFile(DataPath + SnapshotFileNameWithAILevel(difficulty));
 }
 

@@ -13,6 +13,7 @@ class ktBoard;
 
 class ChessProgressUtils {
   public:
+    // Set by InitDataPath; when still empty at the first save or load, the data folder is taken.
     static std::string DataPath;
 
     // DataPath = the data folder.
