@@ -103,6 +103,10 @@ TEST_F(SdlAudio, OpensWithTheDummyDriverAndPlaysChannels) {
     EXPECT_FALSE(audio->isPlaying(music));
     audio->play(99, "loop", false);
     EXPECT_FALSE(audio->isPlaying(99));
+    // A second backend would share the process-wide channels: refused, and fine again after the first goes.
+    EXPECT_EQ(media::SdlMixerAudio::open(), nullptr);
+    audio.reset();
+    EXPECT_NE(media::SdlMixerAudio::open(), nullptr);
 }
 
 TEST_F(SdlAudio, AFailingDeviceFallsBackToSilenceWithALogLine) {

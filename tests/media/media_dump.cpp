@@ -1,6 +1,7 @@
 // Writes every sprite of the table as PNG and every sound as WAV into a folder (default /tmp/media_dump),
 // with each sound's length, peak and the time it took to synthesise.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -48,7 +49,11 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-24s %6.2f s  peak %.3f  %7.1f ms\n", name.c_str(), pcm->seconds(), pcm->peak(), ms);
+        double sum = 0;
+        for (std::int16_t v : pcm->samples) sum += static_cast<double>(v) * v;
+        const double rms = pcm->samples.empty() ? 0 : std::sqrt(sum / pcm->samples.size()) / 32768.0;
+        std::printf("%-24s %6.2f s  peak %.3f  rms %.3f  %7.1f ms\n", name.c_str(), pcm->seconds(),
+                    pcm->peak(), rms, ms);
     }
     // A look at the pieces and marks together: the start position on the board, a few marks, and the icons.
     const auto& sprites = media::defaultSprites();

@@ -7,8 +7,16 @@
 #include <cmath>
 
 namespace media {
+namespace {
+// Mixer channels are process-wide, so two backends would play over each other's players.
+bool gOpen = false;
+}  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string* error) {
+    if (gOpen) {
+        if (error) *error = "SDL_mixer: the audio device is already open in this process";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
@@ -20,6 +28,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string* error) {
     }
     // Channels are allocated as players are created.
     Mix_AllocateChannels(0);
+    gOpen = true;
     return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio());
 }
 
@@ -29,6 +38,7 @@ SdlMixerAudio::~SdlMixerAudio() {
     for (auto& [name, chunk] : _clips) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gOpen = false;
 }
 
 bool SdlMixerAudio::loadClip(const std::string& clip, const Pcm& pcm) {

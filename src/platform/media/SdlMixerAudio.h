@@ -13,7 +13,8 @@ namespace media {
 
 class SdlMixerAudio : public AudioBackend {
   public:
-    // Opens SDL's audio subsystem and the mixer; nothing when the device cannot open (reason in *error).
+    // Opens SDL's audio subsystem and the mixer; nothing when the device cannot open or another backend
+    // holds it (reason in *error). One at a time per process.
     static std::unique_ptr<SdlMixerAudio> open(std::string* error = nullptr);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;

@@ -84,8 +84,10 @@ std::map<std::string, SpriteFactory> build() {
                                                   {"arrow_left", Icon::ArrowLeft},
                                                   {"arrow_right", Icon::ArrowRight},
                                                   {"close", Icon::Close}};
-    for (const auto& [name, kind] : icons)
-        m[std::string("ui/icon/") + name] = [kind] { return icon(kind, 96); };
+    for (const auto& entry : icons) {
+        const Icon kind = entry.second;
+        m[std::string("ui/icon/") + entry.first] = [kind] { return icon(kind, 96); };
+    }
 
     const Color themes[][3] = {{Color::hex(0x22324A), Color::hex(0x0E1622), Color::hex(0x4A7BBF, 90)},
                                {Color::hex(0x1F3B33), Color::hex(0x0C1A16), Color::hex(0x4FB08A, 80)},
