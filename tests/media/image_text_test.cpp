@@ -68,6 +68,23 @@ TEST(TextRendering, BoldIsWiderAndEmptyTextKeepsTheLineHeight) {
     EXPECT_EQ(empty.height, fonts->lineHeight(regular));
 }
 
+TEST(TextRendering, WrappedTextBreaksIntoLinesWithinTheWidth) {
+    Fonts* fonts = Fonts::shared();
+    ASSERT_NE(fonts, nullptr);
+    TextStyle st;
+    st.size = 32;
+    st.wrapWidth = 300;
+    st.centred = true;
+    const std::string text = "Do you want to leave this game and go back to the menu?";
+    const media::Image img = fonts->renderText(text, st);
+    EXPECT_LE(img.width, 300);
+    EXPECT_GE(img.height, 3 * fonts->lineHeight(st) - 4);
+    const media::TextSize measured = fonts->measureText(text, st);
+    EXPECT_EQ(measured.width, img.width);
+    EXPECT_EQ(measured.height, img.height);
+    EXPECT_GE(fonts->renderText("one\ntwo", st).height, 2 * fonts->lineHeight(st) - 2);
+}
+
 TEST(TextRendering, OutlineSurroundsTheFill) {
     Fonts* fonts = Fonts::shared();
     ASSERT_NE(fonts, nullptr);

@@ -169,14 +169,32 @@ int Fonts::lineHeight(const TextStyle& style) {
     return f ? TTF_FontHeight(f) + 2 * std::max(style.outline, 0) : 0;
 }
 
+namespace {
+// Renders one layer of text in a font, wrapped or not.
+SDL_Surface* renderLayer(TTF_Font* f, const std::string& utf8, Color color, const TextStyle& style) {
+    if (style.wrapWidth <= 0) return TTF_RenderUTF8_Blended(f, utf8.c_str(), sdl(color));
+    TTF_SetFontWrappedAlign(f, style.centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
+    return TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), sdl(color), static_cast<Uint32>(style.wrapWidth));
+}
+}  // namespace
+
 TextSize Fonts::measureText(const std::string& utf8, const TextStyle& style) {
     std::lock_guard lock(_impl->mutex);
     TTF_Font* f = _impl->font(style.size, style.bold, 0);
     if (!f) return {};
-    int w = 0, h = 0;
-    if (!utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return {};
     const int pad = 2 * std::max(style.outline, 0);
-    return TextSize{utf8.empty() ? 0 : w + pad, TTF_FontHeight(f) + pad};
+    if (utf8.empty()) return TextSize{0, TTF_FontHeight(f) + pad};
+    if (style.wrapWidth > 0) {
+        // SDL_ttf has no wrapped measure; the layout is the rendering's.
+        SDL_Surface* s = renderLayer(f, utf8, style.color, style);
+        if (!s) return {};
+        const TextSize size{s->w + pad, s->h + pad};
+        SDL_FreeSurface(s);
+        return size;
+    }
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return {};
+    return TextSize{w + pad, TTF_FontHeight(f) + pad};
 }
 
 Image Fonts::renderText(const std::string& utf8, const TextStyle& style) {
@@ -190,18 +208,19 @@ Image Fonts::renderText(const std::string& utf8, const TextStyle& style) {
         empty.height = height;
         return empty;
     }
-    SDL_Surface* body = TTF_RenderUTF8_Blended(f, utf8.c_str(), sdl(style.color));
+    SDL_Surface* body = renderLayer(f, utf8, style.color, style);
     if (!body) return {};
     Image fill = fromSurface(body);
     SDL_FreeSurface(body);
     if (outline == 0) return fill;
 
     TTF_Font* fo = _impl->font(style.size, style.bold, outline);
-    SDL_Surface* edge = fo ? TTF_RenderUTF8_Blended(fo, utf8.c_str(), sdl(style.outlineColor)) : nullptr;
+    SDL_Surface* edge = fo ? renderLayer(fo, utf8, style.outlineColor, style) : nullptr;
     if (!edge) return fill;
-    Image out = fromSurface(edge);
-    SDL_FreeSurface(edge);
     // The outlined rendering is 2 * outline larger; the plain text sits at its centre.
+    Image out(fill.width + 2 * outline, fill.height + 2 * outline);
+    over(out, fromSurface(edge), 0, 0);
+    SDL_FreeSurface(edge);
     over(out, fill, outline, outline);
     return out;
 }

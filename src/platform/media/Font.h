@@ -26,6 +26,8 @@ struct TextStyle {
     bool bold = false;
     int outline = 0;  // pixels of outline around the glyphs; 0 for none
     Color outlineColor = Color::hex(0x000000);
+    int wrapWidth = 0;     // > 0: break lines at words to fit this width and at '\n'; 0: one line
+    bool centred = false;  // wrapped lines centred on each other rather than left-aligned
 };
 
 struct TextSize {
@@ -46,8 +48,9 @@ class Fonts {
 
     const FontFiles& files() const;
 
-    // UTF-8 text on one line. The image is as high as the font's line (plus the outline on both sides),
-    // so labels of one style line up; empty text gives a zero-width image of that height.
+    // UTF-8 text. On one line the image is as high as the font's line (plus the outline on both sides), so
+    // labels of one style line up; empty text gives a zero-width image of that height. Wrapped text is as
+    // many lines high as it needs.
     Image renderText(const std::string& utf8, const TextStyle& style);
     TextSize measureText(const std::string& utf8, const TextStyle& style);
     int lineHeight(const TextStyle& style);

@@ -11,7 +11,7 @@
 //   hint/error                  135 x 135   red cross for an illegal tap
 //   ui/board                   1080 x 1080  the 64 squares (135 each), a1 dark
 //   ui/board_coords            1080 x 1080  the same with file letters and rank numbers
-//   ui/board_frame             1152 x 1152  frame behind the board (36 px each side)
+//   ui/board_frame             1152 x 1152  frame around the board (36 px each side, open in the middle)
 //   ui/panel                    900 x 1100  popup window, with shadow
 //   ui/panel_small              840 x 520   dialog, with shadow
 //   ui/toast                    760 x 140   dark translucent pill

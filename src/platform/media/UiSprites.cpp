@@ -182,7 +182,9 @@ Image boardFrame(int boardSize, int width) {
     const int size = boardSize + 2 * width;
     Canvas c(size, size);
     const Shape outer = Shape::roundedRect(0, 0, size, size, width * 0.7f);
-    c.fill(outer, Paint::vertical(Color::hex(0x6B4A2F), Color::hex(0x3F2A1A), 0, size));
+    // Open in the middle, so the frame may go over the board as well as under it.
+    c.fill(Shape::subtract(outer, Shape::rect(width, width, boardSize, boardSize)),
+           Paint::vertical(Color::hex(0x6B4A2F), Color::hex(0x3F2A1A), 0, size));
     c.fill(Shape::stroke(Shape::offset(outer, -1.5f), 3.f), Color::hex(0xA57B52, 160));
     // A thin light line where the squares meet the frame.
     c.fill(Shape::stroke(Shape::rect(width, width, boardSize, boardSize), 4.f), Color::hex(0xE6C99A, 200));

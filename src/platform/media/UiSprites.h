@@ -37,7 +37,7 @@ struct BoardStyle {
 };
 // The 64 squares only (a1 dark, at the lower left), so square geometry is exactly size / 8.
 Image board(const BoardStyle& style = {});
-// The frame that goes behind a board of boardSize, `width` pixels wide on each side.
+// The frame around a board of boardSize, `width` pixels wide on each side, open in the middle.
 Image boardFrame(int boardSize = 1080, int width = 36);
 
 // Board marks, one square in size.
