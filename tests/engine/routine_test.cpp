@@ -81,14 +81,15 @@ TEST_F(EngineTest, RoutinesStopWithTheirOwner) {
     };
     for (const Case& c : cases) {
         auto* r = GameObject::Create("R")->addComponent<Runner>();
+        Ref<GameObject> go(r->gameObject());
         RoutineHandle h = r->StartCoroutine(r->waits());
         frame(0.5f);
         c.stop(r, h);
         frame(0.6f);
         EXPECT_TRUE(h->done) << c.what;
-        if (!r->gameObject()->isDestroyPending()) {
+        if (go) {
             EXPECT_EQ(r->log.size(), 1u) << c.what;
-            GameObject::Destroy(r->gameObject());
+            GameObject::Destroy(go.get());
             frame();
         }
     }

@@ -17,6 +17,8 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -38,17 +40,20 @@ struct RoutineState {
 using RoutineHandle = std::shared_ptr<RoutineState>;
 
 struct WaitSeconds {
+    explicit WaitSeconds(float s, bool unscaled = false) : seconds(s), realtime(unscaled) {}
     float seconds;
-    bool realtime = false;  // unscaled time
+    bool realtime;  // unscaled time
 };
 struct WaitSecondsRealtime : WaitSeconds {
-    explicit WaitSecondsRealtime(float s) : WaitSeconds{s, true} {}
+    explicit WaitSecondsRealtime(float s) : WaitSeconds(s, true) {}
 };
 struct WaitFrame {};
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
 };
 
