@@ -1,3 +1,5 @@
+#include <map>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -97,6 +99,49 @@ TEST_F(EngineTest, DestroyedComponentLeavesItsObject) {
     frame();
     EXPECT_EQ(j.lines, (Lines{"a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(go->components().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class FakeAudio : public AudioBackend {
+  public:
+    std::vector<std::string>* log;
+    std::map<int, bool> playing;
+    int next = 0;
+    explicit FakeAudio(std::vector<std::string>* l) : log(l) {}
+    int play(const AudioClipPtr& clip, float volume, bool loop) override {
+        log->push_back("play " + clip->name + (loop ? " loop " : " once ") +
+                       std::to_string(int(volume * 10)));
+        playing[++next] = true;
+        return next;
+    }
+    void stop(int voice) override {
+        if (playing[voice]) log->push_back("stop");
+        playing[voice] = false;
+    }
+    void setVolume(int, float v) override { log->push_back("volume " + std::to_string(int(v * 10))); }
+    bool isPlaying(int voice) const override { return playing.count(voice) && playing.at(voice); }
+};
+
+TEST_F(EngineTest, AudioSourcePlaysThroughTheBackendAndStopsWithItsObject) {
+    std::vector<std::string> log;
+    app.engine().setAudioBackend(std::make_unique<FakeAudio>(&log));
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "music";
+    app.engine().resources().addClip("Musics/music", clip);
+    auto* src = GameObject::Create("Player")->addComponent<AudioSource>();
+    src->clip = app.engine().resources().loadClip("Musics/music");
+    src->loop = true;
+    src->volume = 0.5f;
+    src->play();
+    EXPECT_TRUE(src->isPlaying());
+    src->setVolume(0.3f);
+    src->gameObject()->SetActive(false);
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(log, (std::vector<std::string>{"play music loop 5", "volume 3", "stop"}));
+    EXPECT_EQ(app.engine().resources().loadClip("Sounds/none"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include <cstdlib>
+
+#include "EngineFixture.h"
+
+using namespace engine;
+using namespace engine_test;
+
+namespace {
+
+TEST(AppConfig, ParsesTheCommandLine) {
+    struct Case {
+        std::vector<const char*> args;
+        AppConfig::Mode mode;
+        std::string path;
+        float seconds;
+        int fps;
+    };
+    const std::vector<Case> cases = {
+        {{"chess"}, AppConfig::Mode::Window, "screenshot.png", 1, 30},
+        {{"chess", "--headless"}, AppConfig::Mode::Headless, "screenshot.png", 1, 30},
+        {{"chess", "--screenshot", "a.png", "--seconds", "2.5", "--fps", "60"},
+         AppConfig::Mode::Screenshot,
+         "a.png",
+         2.5f,
+         60},
+        {{"chess", "--screenshot"},
+         AppConfig::Mode::Window,
+         "screenshot.png",
+         1,
+         30},  // value missing: ignored
+        {{"chess", "--fps", "0", "--seconds", "-3"}, AppConfig::Mode::Window, "screenshot.png", 0, 1},
+    };
+    for (const Case& c : cases) {
+        const AppConfig cfg = AppConfig::parseArgs(int(c.args.size()), c.args.data());
+        EXPECT_EQ(cfg.mode, c.mode) << c.args.size();
+        EXPECT_EQ(cfg.screenshotPath, c.path);
+        EXPECT_FLOAT_EQ(cfg.screenshotSeconds, c.seconds);
+        EXPECT_EQ(cfg.fps, c.fps);
+    }
+}
+
+// The window loop on SDL's dummy video driver: frames run until the game asks to quit.
+TEST(AppWindow, RunsFramesUntilQuit) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    App app(AppConfig{});
+    struct Quitter : Component {
+        int frames = 0;
+        void Update(float) override {
+            if (++frames == 3) Engine::current().quit();
+        }
+    };
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject::Create("Image", canvas)->addComponent<Image>();
+    auto* q = GameObject::Create("Q")->addComponent<Quitter>();
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(q->frames, 3);
+}
+
+TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
+    const char* argv[] = {"chess", "--screenshot", "app_screenshot.png", "--seconds", "1", "--fps", "30"};
+    App app(AppConfig::parseArgs(7, argv));
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.engine().time().frameCount, 30u);
+    EXPECT_NEAR(app.engine().time().time, 1.0, 1e-4);
+    std::FILE* f = std::fopen("app_screenshot.png", "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+}
+
+}  // namespace
