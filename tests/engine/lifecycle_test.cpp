@@ -145,3 +145,22 @@ TEST_F(EngineTest, AudioSourcePlaysThroughTheBackendAndStopsWithItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, FindObjectsOfTypeSeesEveryScene) {
+    struct Marker : Component {};
+    GameObject::Create("A")->addComponent<Marker>();
+    GameObject* hidden = GameObject::Create("B");
+    hidden->addComponent<Marker>();
+    hidden->SetActive(false);
+    GameObject* kept = GameObject::Create("C");
+    kept->addComponent<Marker>();
+    GameObject::DontDestroyOnLoad(kept);
+    EXPECT_EQ(findObjectsOfType<Marker>().size(), 2u);
+    EXPECT_EQ(findObjectsOfType<Marker>(true).size(), 3u);
+    GameObject::Destroy(kept);
+    EXPECT_EQ(findObjectsOfType<Marker>().size(), 1u);  // going at the end of the frame: no longer counted
+}
+
+}  // namespace
