@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "EngineFixture.h"
@@ -55,6 +57,53 @@ TEST(AppWindow, RunsFramesUntilQuit) {
     auto* q = GameObject::Create("Q")->addComponent<Quitter>();
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(q->frames, 3);
+}
+
+// Real SDL events through the window path: a mouse click and a finger tap at the window's centre reach the
+// button at the canvas centre.
+TEST(AppWindow, MouseAndFingerEventsReachWidgets) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    App app(AppConfig{});
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->addComponent<Canvas>();
+    auto* b = GameObject::Create("Button", canvas);
+    b->transform.size = {200, 200};
+    b->addComponent<Image>();
+    int clicks = 0;
+    b->addComponent<Button>()->onClick.addListener([&] { ++clicks; });
+    struct Quitter : Component {
+        int frames = 0;
+        void Update(float) override {
+            if (++frames == 3) Engine::current().quit();
+        }
+    };
+    GameObject::Create("Q")->addComponent<Quitter>();
+
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = w / 2;
+        e.button.y = h / 2;
+        SDL_PushEvent(&e);
+    }
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.windowID = SDL_GetWindowID(window);
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.5f;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
