@@ -164,3 +164,33 @@ TEST_F(EngineTest, FindObjectsOfTypeSeesEveryScene) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_instances = 0;
+
+TEST_F(EngineTest, DuplicateThatDestroysItselfInAwakeNeverStarts) {
+    struct Single : Component {
+        bool duplicate = false;
+        int starts = 0, updates = 0;
+        void Awake() override {
+            if (g_instances++ > 0) {
+                duplicate = true;
+                GameObject::Destroy(gameObject());
+            }
+        }
+        void Start() override { ++starts; }
+        void Update(float) override { ++updates; }
+    };
+    g_instances = 0;
+    auto* first = GameObject::Create("First")->addComponent<Single>();
+    Ref<Single> second = GameObject::Create("Second")->addComponent<Single>();
+    EXPECT_TRUE(second->duplicate);
+    EXPECT_EQ(second->starts, 0);
+    frame();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(first->updates, 1);
+}
+
+}  // namespace

@@ -41,7 +41,8 @@ void Component::refresh() {
 }
 
 void Component::callStart() {
-    if (_started || !_isOn) return;
+    // an object on its way out (a duplicate singleton destroying itself in Awake) never starts
+    if (_started || !_isOn || _destroyPending || _gameObject->_destroyPending) return;
     _started = true;
     Start();
 }
