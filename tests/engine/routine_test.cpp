@@ -96,6 +96,25 @@ TEST_F(EngineTest, RoutinesStopWithTheirOwner) {
     EXPECT_EQ(app.engine().routines().runningCount(), 0u);
 }
 
+TEST_F(EngineTest, RoutineStartedInAwakeOfATemplateRuns) {
+    struct Early : Component {
+        bool resumed = false;
+        Routine later() {
+            co_await WaitFrame();
+            resumed = true;
+        }
+        void Awake() override { StartCoroutine(later()); }
+    };
+    resources().addTemplate("Prefabs/Early", [](GameObject* parent) {
+        GameObject* g = GameObject::Create("Early", parent);
+        g->addComponent<Early>();
+        return g;
+    });
+    auto* e = resources().instantiate("Prefabs/Early")->getComponent<Early>();
+    frame();
+    EXPECT_TRUE(e->resumed);
+}
+
 TEST_F(EngineTest, StartingOnAnInactiveComponentIsRefused) {
     GameObject* go = GameObject::Create("R");
     auto* r = go->addComponent<Runner>();

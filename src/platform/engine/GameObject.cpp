@@ -48,7 +48,8 @@ void Component::callStart() {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!_isOn) {
+    // Awake runs before the component counts as on, so an active object is what matters here.
+    if (_destroyed || !_gameObject || !_gameObject->activeInHierarchy()) {
         platform::Log::debug("StartCoroutine on an inactive component of '" +
                              (_gameObject ? _gameObject->name() : std::string("?")) + "': not started");
         auto done = std::make_shared<RoutineState>();

@@ -12,7 +12,8 @@
 //   OnDestroy once, when the object (or the component) is destroyed.
 // Destroy is deferred to the end of the frame; until then the object stays in the tree and is alive, but
 // it gets no more Start or Update calls.
-// Routines (StartCoroutine) of a component stop when it stops being active-and-enabled.
+// Routines (StartCoroutine, refused on an inactive object) stop when the component stops being
+// active-and-enabled or is destroyed.
 #include <memory>
 #include <string>
 #include <typeinfo>
