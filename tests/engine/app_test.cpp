@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -107,12 +108,13 @@ TEST(AppWindow, MouseAndFingerEventsReachWidgets) {
 }
 
 TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
-    const char* argv[] = {"chess", "--screenshot", "app_screenshot.png", "--seconds", "1", "--fps", "30"};
+    const std::string path = ::testing::TempDir() + "app_screenshot_" + std::to_string(getpid()) + ".png";
+    const char* argv[] = {"chess", "--screenshot", path.c_str(), "--seconds", "1", "--fps", "30"};
     App app(AppConfig::parseArgs(7, argv));
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(app.engine().time().frameCount, 30u);
     EXPECT_NEAR(app.engine().time().time, 1.0, 1e-4);
-    std::FILE* f = std::fopen("app_screenshot.png", "rb");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
 }
