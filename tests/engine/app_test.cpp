@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "EngineFixture.h"
@@ -117,6 +118,7 @@ TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
+    std::remove(path.c_str());
 }
 
 }  // namespace
