@@ -1,0 +1,291 @@
+#include "platform/engine/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/base/Log.h"
+#include "platform/engine/CanvasRenderer.h"
+
+namespace engine {
+
+struct App::Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+AppConfig AppConfig::parseArgs(int argc, const char* const* argv) {
+    AppConfig c;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(a, "--headless") == 0) {
+            c.mode = Mode::Headless;
+        } else if (std::strcmp(a, "--screenshot") == 0 && hasValue) {
+            c.mode = Mode::Screenshot;
+            c.screenshotPath = argv[++i];
+        } else if (std::strcmp(a, "--seconds") == 0 && hasValue) {
+            c.screenshotSeconds = std::max(0.f, float(std::atof(argv[++i])));
+        } else if (std::strcmp(a, "--fps") == 0 && hasValue) {
+            c.fps = std::clamp(std::atoi(argv[++i]), 1, 1000);
+        }
+    }
+    return c;
+}
+
+App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_unique<Engine>()) {
+    if (_config.mode != AppConfig::Mode::Window) return;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as finger events
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        platform::Log::debug(std::string("SDL video init failed: ") + SDL_GetError());
+        return;
+    }
+    _window = std::make_unique<Window>();
+    // Start as tall as the screen allows, keeping the portrait canvas shape.
+    SDL_Rect usable{0, 0, 720, 1280};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int h = std::max(480, int(float(usable.h) * 0.9f));
+    int w = int(float(h) * Engine::kCanvasWidth / Engine::kCanvasHeight);
+    if (w > usable.w && usable.w > 0) {
+        w = usable.w;
+        h = int(float(w) * Engine::kCanvasHeight / Engine::kCanvasWidth);
+    }
+    _window->window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window->window) {
+        platform::Log::debug(std::string("SDL window failed: ") + SDL_GetError());
+        _window.reset();
+        return;
+    }
+    _window->renderer =
+        SDL_CreateRenderer(_window->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_window->renderer)
+        _window->renderer = SDL_CreateRenderer(_window->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_window->renderer) {
+        platform::Log::debug(std::string("SDL renderer failed: ") + SDL_GetError());
+        _window.reset();
+        return;
+    }
+    SDL_RenderSetLogicalSize(_window->renderer, int(Engine::kCanvasWidth), int(Engine::kCanvasHeight));
+    _renderer = std::make_unique<CanvasRenderer>(_window->renderer);
+    SDL_StartTextInput();
+}
+
+App::~App() {
+    // Objects go first (their OnDestroy may still use the engine), then the renderer and the window.
+    _engine.reset();
+    _renderer.reset();
+    _window.reset();
+}
+
+int App::run() {
+    switch (_config.mode) {
+        case AppConfig::Mode::Window:
+            return runWindow();
+        case AppConfig::Mode::Screenshot:
+            stepFor(_config.screenshotSeconds, _config.fps);
+            return saveScreenshot(_config.screenshotPath) ? 0 : 1;
+        case AppConfig::Mode::Headless: {
+            const float dt = 1.f / float(_config.fps);
+            for (float t = 0; t < _config.screenshotSeconds && !_engine->quitRequested(); t += dt) step(dt);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int App::runWindow() {
+    if (!_window) return 1;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (!_engine->quitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // a long stall (a dragged window, a debugger) must not turn into one giant step
+        const float dt = std::min(float(double(now - last) / freq), 0.1f);
+        last = now;
+        pumpSdlEvents();
+        _engine->runFrame(dt, [this] {
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(_window->renderer, &ow, &oh);
+            const float scale = std::min(float(ow) / Engine::kCanvasWidth, float(oh) / Engine::kCanvasHeight);
+            _renderer->draw(*_engine, _config.background, scale);
+            SDL_RenderPresent(_window->renderer);
+        });
+    }
+    return 0;
+}
+
+std::pair<float, float> App::windowToCanvas(float nx, float ny) const {
+    // With a logical size set, SDL's renderer has already turned finger positions into fractions of the
+    // letterboxed canvas (as it turns mouse positions into canvas pixels).
+    return {nx * Engine::kCanvasWidth, ny * Engine::kCanvasHeight};
+}
+
+void App::pumpSdlEvents() {
+    Input& in = _engine->input();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                _engine->quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                in.queue({ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
+                                                         : InputEvent::Type::PointerUp,
+                          {float(ev.button.x), float(ev.button.y)},
+                          0,
+                          0,
+                          {}});
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                in.queue({InputEvent::Type::PointerMove, {float(ev.motion.x), float(ev.motion.y)}, 0, 0, {}});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                auto [x, y] = windowToCanvas(ev.tfinger.x, ev.tfinger.y);
+                auto it = _fingers.find(ev.tfinger.fingerId);
+                if (it == _fingers.end()) {
+                    if (ev.type != SDL_FINGERDOWN) break;
+                    int id = 1;
+                    while (std::any_of(_fingers.begin(), _fingers.end(),
+                                       [id](const auto& f) { return f.second == id; }))
+                        ++id;
+                    it = _fingers.emplace(ev.tfinger.fingerId, id).first;
+                }
+                const int id = it->second;
+                const auto type = ev.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                                  : ev.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                            : InputEvent::Type::PointerMove;
+                if (ev.type == SDL_FINGERUP) _fingers.erase(it);
+                in.queue({type, {x, y}, id, 0, {}});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) in.queue({InputEvent::Type::KeyDown, {}, 0, int(ev.key.keysym.sym), {}});
+                break;
+            case SDL_KEYUP:
+                in.queue({InputEvent::Type::KeyUp, {}, 0, int(ev.key.keysym.sym), {}});
+                break;
+            case SDL_TEXTINPUT:
+                in.queue({InputEvent::Type::TextInput, {}, 0, 0, ev.text.text});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void App::step(float seconds) {
+    _engine->runFrame(seconds);
+}
+
+void App::stepFor(float seconds, int fps) {
+    const float dt = 1.f / float(std::max(fps, 1));
+    // count frames rather than adding floats, so 1 s at 30 fps is exactly 30 frames
+    const int frames = int(std::ceil(seconds * float(std::max(fps, 1)) - 1e-4f));
+    for (int i = 0; i < frames; ++i) step(dt);
+}
+
+bool App::stepUntil(const std::function<bool()>& pred, float timeoutSeconds, int fps) {
+    const float dt = 1.f / float(std::max(fps, 1));
+    const int frames = int(std::ceil(timeoutSeconds * float(std::max(fps, 1))));
+    for (int i = 0; i < frames; ++i) {
+        if (pred()) return true;
+        step(dt);
+    }
+    return pred();
+}
+
+bool App::saveScreenshot(const std::string& path) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, int(Engine::kCanvasWidth), int(Engine::kCanvasHeight), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    bool ok = false;
+    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
+        {
+            CanvasRenderer cr(r);
+            cr.draw(*_engine, _config.background, 1);
+            SDL_RenderPresent(r);
+        }
+        SDL_DestroyRenderer(r);
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!ok) platform::Log::debug(std::string("Screenshot not saved: ") + IMG_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+GameObject* App::find(const std::string& path) const {
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    const auto search = [&](const Scene& s) -> GameObject* {
+        for (const auto& r : s.roots()) {
+            if (r->name() != first || r->isDestroyPending()) continue;
+            if (slash == std::string::npos) return r.get();
+            if (GameObject* g = r->find(path.substr(slash + 1))) return g;
+        }
+        return nullptr;
+    };
+    for (const auto& s : _engine->scenes().scenes())
+        if (GameObject* g = search(*s)) return g;
+    return search(_engine->scenes().persistentScene());
+}
+
+Vec2 App::screenCenter(const GameObject* object) const {
+    return object ? object->transform.screenCenter() : Vec2{};
+}
+
+void App::pointerDown(Vec2 p, int id) {
+    _engine->input().queue({InputEvent::Type::PointerDown, p, id, 0, {}});
+}
+void App::pointerUp(Vec2 p, int id) {
+    _engine->input().queue({InputEvent::Type::PointerUp, p, id, 0, {}});
+}
+void App::pointerMove(Vec2 p, int id) {
+    _engine->input().queue({InputEvent::Type::PointerMove, p, id, 0, {}});
+}
+
+void App::tapAt(Vec2 p, float frameSeconds) {
+    pointerDown(p);
+    pointerUp(p);
+    step(frameSeconds);
+}
+
+bool App::tap(const GameObject* object, float frameSeconds) {
+    if (!object) return false;
+    const Vec2 p = screenCenter(object);
+    bool inside = false;
+    for (const GameObject* o = _engine->eventSystem().raycast(p); o; o = o->parent())
+        if (o == object) inside = true;
+    tapAt(p, frameSeconds);
+    return inside;
+}
+
+bool App::tap(const std::string& path, float frameSeconds) {
+    return tap(find(path), frameSeconds);
+}
+
+void App::pressKey(int key) {
+    _engine->input().queue({InputEvent::Type::KeyDown, {}, 0, key, {}});
+    _engine->input().queue({InputEvent::Type::KeyUp, {}, 0, key, {}});
+}
+
+void App::typeText(const std::string& utf8) {
+    _engine->input().queue({InputEvent::Type::TextInput, {}, 0, 0, utf8});
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The application around the Engine, in one of three modes:
+//   Window     an SDL window (resizable, high-DPI aware) showing the 1080 x 1920 canvas letterboxed;
+//              run() loops until the window closes or Engine::quit() is called;
+//   Headless   no window, no audio device; a manual clock: step(seconds) runs one frame;
+//   Screenshot headless frames at `fps` for `seconds`, then the canvas is drawn by the software
+//              renderer and saved as a PNG (works without a display).
+// parseArgs reads "--headless", "--screenshot FILE", "--seconds S" and "--fps N".
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+class CanvasRenderer;
+
+struct AppConfig {
+    enum class Mode { Window, Headless, Screenshot };
+    Mode mode = Mode::Window;
+    std::string title = "Chess";
+    std::string screenshotPath = "screenshot.png";
+    float screenshotSeconds = 1;
+    int fps = 30;
+    Color background = Color::black();
+
+    static AppConfig parseArgs(int argc, const char* const* argv);
+};
+
+class App {
+  public:
+    explicit App(AppConfig config = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Engine& engine() { return *_engine; }
+    const AppConfig& config() const { return _config; }
+
+    // Window: the main loop; Screenshot: the timed run and the PNG; Headless: runs frames on the manual
+    // clock until quit is requested or screenshotSeconds pass. Returns the process exit code.
+    int run();
+
+    // Headless / screenshot driving (also usable between window frames in tests).
+    void step(float seconds);
+    // Frames of 1/fps until `seconds` have passed.
+    void stepFor(float seconds, int fps = 60);
+    // Frames of 1/fps until pred() holds (checked before each frame); false on timeout.
+    bool stepUntil(const std::function<bool()>& pred, float timeoutSeconds = 10, int fps = 60);
+    // Draws the current tree with the software renderer and writes a PNG; false on failure.
+    bool saveScreenshot(const std::string& path);
+
+    // Test helpers: objects by path "Root/Child/Leaf" from the roots of every loaded scene (the
+    // persistent scene included), their screen centres, and input through the real hit-testing path.
+    GameObject* find(const std::string& path) const;
+    Vec2 screenCenter(const GameObject* object) const;
+    void pointerDown(Vec2 screenPoint, int pointerId = 1);
+    void pointerUp(Vec2 screenPoint, int pointerId = 1);
+    void pointerMove(Vec2 screenPoint, int pointerId = 1);
+    // Down and up at the point, applied by the next frame; tap() steps that one frame.
+    void tapAt(Vec2 screenPoint, float frameSeconds = 1.f / 60);
+    bool tap(const GameObject* object, float frameSeconds = 1.f / 60);  // false when it is not hit there
+    bool tap(const std::string& path, float frameSeconds = 1.f / 60);
+    void pressKey(int key);  // down and up, seen as went-down by the next frame
+    void pressBack() { pressKey(kKeyEscape); }
+    void typeText(const std::string& utf8);
+
+  private:
+    int runWindow();
+    void pumpSdlEvents();
+    std::pair<float, float> windowToCanvas(float x, float y) const;
+
+    AppConfig _config;
+    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<CanvasRenderer> _renderer;
+    struct Window;
+    std::unique_ptr<Window> _window;
+    std::map<long long, int> _fingers;  // SDL finger id -> pointer id
+};
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/base/Log.h"
+#include "platform/base/MainThread.h"
+#include "platform/engine/Widgets.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : _scenes(std::make_unique<SceneManager>()), _audio(std::make_unique<NullAudioBackend>()) {
+    assert(!g_current && "one Engine at a time");
+    g_current = this;
+}
+
+Engine::~Engine() {
+    _scenes->destroyAll();
+    _routines.clear();
+    _tweens.killAll();
+    _scenes.reset();
+    g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(g_current && "no Engine exists");
+    return *g_current;
+}
+
+bool Engine::exists() {
+    return g_current != nullptr;
+}
+
+void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    _audio = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+}
+
+Engine::BuildScope::BuildScope() {
+    ++Engine::current()._buildDepth;
+}
+
+Engine::BuildScope::~BuildScope() {
+    Engine& e = Engine::current();
+    if (--e._buildDepth == 0) e.endBuild();
+}
+
+void Engine::endBuild() {
+    // Awake/OnEnable of everything the build created, in creation order; more may be added meanwhile.
+    for (std::size_t i = 0; i < _deferredActivation.size(); ++i) {
+        Ref<Component> r = _deferredActivation[i];
+        if (Component* c = r.get()) c->refresh();
+    }
+    _deferredActivation.clear();
+}
+
+void Engine::deferActivation(Component* c) {
+    _deferredActivation.emplace_back(c);
+}
+void Engine::scheduleStart(Component* c) {
+    _pendingStart.emplace_back(c);
+}
+void Engine::scheduleDestroy(GameObject* o) {
+    _destroyObjects.emplace_back(o);
+}
+void Engine::scheduleDestroy(Component* c) {
+    _destroyComponents.emplace_back(c);
+}
+
+void Engine::runFrame(float deltaSeconds, const std::function<void()>& draw) {
+    deltaSeconds = std::max(deltaSeconds, 0.f);
+    _inFrame = true;
+    ++_time.frameCount;
+    _time.unscaledDeltaTime = deltaSeconds;
+    _time.deltaTime = deltaSeconds * _time.timeScale;
+    _time.unscaledTime += deltaSeconds;
+    _time.time += _time.deltaTime;
+
+    applyInput();
+    startPending();
+    updateAll();
+    _routines.resumeAll(_time.frameCount);
+    _tweens.update(_time.deltaTime, _time.unscaledDeltaTime, _time.frameCount);
+    platform::MainThread::drain();
+    if (draw) draw();
+    flushDestroys();
+    _resources.updateRequests();
+    _inFrame = false;
+    _scenes->endOfFrame();
+}
+
+void Engine::applyInput() {
+    _input._down.clear();
+    _input._up.clear();
+    _input._pointerDown = false;
+    while (!_input._queue.empty()) {
+        InputEvent e = std::move(_input._queue.front());
+        _input._queue.pop_front();
+        switch (e.type) {
+            case InputEvent::Type::KeyDown:
+                if (!_input._held.count(e.key)) _input._down.insert(e.key);
+                _input._held.insert(e.key);
+                _events.key(e.key);
+                break;
+            case InputEvent::Type::KeyUp:
+                _input._held.erase(e.key);
+                _input._up.insert(e.key);
+                break;
+            case InputEvent::Type::TextInput:
+                _events.textInput(e.text);
+                break;
+            case InputEvent::Type::PointerDown:
+                _input._pointer = e.position;
+                _input._pointerHeld = true;
+                _input._pointerDown = true;
+                _events.pointerDown(e.position, e.pointerId);
+                break;
+            case InputEvent::Type::PointerUp:
+                _input._pointer = e.position;
+                _input._pointerHeld = false;
+                _events.pointerUp(e.position, e.pointerId);
+                break;
+            case InputEvent::Type::PointerMove:
+                _input._pointer = e.position;
+                _events.pointerMove(e.position, e.pointerId);
+                break;
+        }
+    }
+}
+
+void Engine::startPending() {
+    // Start may add components, whose Start then runs in this same pass.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Ref<Component> r = _pendingStart[i];
+        if (Component* c = r.get()) c->callStart();
+    }
+    std::erase_if(_pendingStart, [](const Ref<Component>& r) {
+        const Component* c = r.get();
+        return !c || c->_started || c->_destroyPending || c->gameObject()->isDestroyPending();
+    });
+}
+
+namespace {
+void collectComponents(const GameObject& o, std::vector<Ref<Component>>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (c->isActiveAndEnabled()) out.emplace_back(c.get());
+    for (const auto& ch : o.children()) collectComponents(*ch, out);
+}
+}  // namespace
+
+void Engine::updateAll() {
+    std::vector<Ref<Component>> all;
+    for (const auto& s : _scenes->scenes())
+        for (const auto& r : s->roots()) collectComponents(*r, all);
+    for (const auto& r : _scenes->persistentScene().roots()) collectComponents(*r, all);
+    const float dt = _time.deltaTime;
+    for (auto& ref : all) {
+        Component* c = ref.get();
+        if (c && c->_isOn && c->_started && !c->_destroyPending && !c->gameObject()->isDestroyPending())
+            c->Update(dt);
+    }
+}
+
+void Engine::flushDestroys() {
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        auto comps = std::move(_destroyComponents);
+        _destroyComponents.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c || c->_destroyed) continue;
+            if (c->_isOn) {
+                c->_isOn = false;
+                _routines.stopAll(c);
+                c->OnDisable();
+            }
+            c->_destroyed = true;
+            if (c->_awoken) c->OnDestroy();
+            c->gameObject()->removeDestroyedComponents();
+        }
+        auto objects = std::move(_destroyObjects);
+        _destroyObjects.clear();
+        for (auto& r : objects) {
+            GameObject* o = r.get();
+            if (!o) continue;
+            o->runDestroyCallbacks();
+            if (GameObject* again = r.get()) auto owned = again->detach();  // freed here
+        }
+    }
+}
+
+namespace {
+struct Layer {
+    int sortOrder;
+    std::vector<Engine::DrawItem> items;
+};
+
+void walk(const GameObject& o, const Affine& parentWorld, float alpha, bool blocks,
+          std::vector<Layer>& layers, std::size_t layer, bool underCanvas) {
+    if (!o.activeInHierarchy()) return;
+    const Affine world = parentWorld * o.transform.localMatrix();
+    for (const auto& c : o.components()) {
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    for (const auto& c : o.components()) {
+        if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv && cv->isActiveAndEnabled()) {
+            if (!underCanvas || cv->overrideSorting) {
+                layers.push_back({cv->sortOrder, {}});
+                layer = layers.size() - 1;
+                underCanvas = true;
+            }
+        }
+    }
+    if (underCanvas)
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
+                layers[layer].items.push_back({g, world, alpha * g->color.a, blocks});
+    for (const auto& ch : o.children()) walk(*ch, world, alpha, blocks, layers, layer, underCanvas);
+}
+}  // namespace
+
+std::vector<Engine::DrawItem> Engine::collectDrawList() const {
+    std::vector<Layer> layers;
+    const Affine identity{};
+    for (const auto& s : _scenes->scenes())
+        for (const auto& r : s->roots()) walk(*r, identity, 1, true, layers, 0, false);
+    for (const auto& r : _scenes->persistentScene().roots()) walk(*r, identity, 1, true, layers, 0, false);
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
+    std::vector<DrawItem> out;
+    for (auto& l : layers) out.insert(out.end(), l.items.begin(), l.items.end());
+    return out;
+}
+
+// ---- AudioSource ----
+
+void AudioSource::play() {
+    AudioBackend& a = Engine::current().audio();
+    if (_voice) a.stop(_voice);
+    _voice = clip ? a.play(clip, volume, loop) : 0;
+}
+
+void AudioSource::stop() {
+    if (_voice && Engine::exists()) Engine::current().audio().stop(_voice);
+    _voice = 0;
+}
+
+bool AudioSource::isPlaying() const {
+    return _voice && Engine::current().audio().isPlaying(_voice);
+}
+
+void AudioSource::setVolume(float v) {
+    volume = v;
+    if (_voice) Engine::current().audio().setVolume(_voice, v);
+}
+
+}  // namespace engine

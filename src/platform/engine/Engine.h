@@ -1,0 +1,165 @@
+#pragma once
+// The engine context: clock, input, scenes, routines, tweens, resources and the media hooks, and the
+// frame. One Engine exists at a time (App makes it; tests may make one directly); Engine::current() and
+// the short accessors below reach it from anywhere on the main thread.
+//
+// A frame: apply queued input (pointer dispatch, keys) -> Start of pending components -> Update ->
+// routines -> tweens -> posted main-thread work (platform::MainThread) -> draw -> deferred destroys ->
+// scene loads and unloads.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Tween.h"
+
+namespace engine {
+
+struct Time {
+    double time = 0;          // scaled seconds since start, advanced at the start of each frame
+    double unscaledTime = 0;  // real seconds since start (the manual clock in headless mode)
+    float deltaTime = 0;      // this frame's scaled step
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    unsigned long long frameCount = 0;  // frames started so far
+};
+
+class Engine {
+  public:
+    static constexpr float kCanvasWidth = 1080;
+    static constexpr float kCanvasHeight = 1920;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    // One frame with `deltaSeconds` of real time; `draw` runs between main-thread work and the destroys.
+    void runFrame(float deltaSeconds, const std::function<void()>& draw = {});
+    bool inFrame() const { return _inFrame; }
+
+    Time& time() { return _time; }
+    Input& input() { return _input; }
+    EventSystem& eventSystem() { return _events; }
+    SceneManager& scenes() { return *_scenes; }
+    TweenManager& tweens() { return _tweens; }
+    RoutineScheduler& routines() { return _routines; }
+    Resources& resources() { return _resources; }
+
+    // Media hooks; the engine owns what it is given. The audio backend is never null.
+    void setTextRenderer(std::unique_ptr<TextRenderer> renderer) { _textRenderer = std::move(renderer); }
+    TextRenderer* textRenderer() const { return _textRenderer.get(); }
+    void setAudioBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& audio() { return *_audio; }
+
+    void quit() { _quitRequested = true; }  // the application's quit: the window loop ends
+    bool quitRequested() const { return _quitRequested; }
+
+    // Graphics in draw order, grouped by canvas (canvases sorted by sort order).
+    struct DrawItem {
+        Graphic* graphic;
+        Affine world;
+        float alpha;
+        bool blocksRaycasts;
+    };
+    std::vector<DrawItem> collectDrawList() const;
+
+    // Builds in a batch delay Awake/OnEnable of new components until the outermost batch ends.
+    class BuildScope {
+      public:
+        BuildScope();
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    };
+    bool building() const { return _buildDepth > 0; }
+
+    // Internal to the object tree.
+    void scheduleStart(Component* c);
+    void scheduleDestroy(GameObject* o);
+    void scheduleDestroy(Component* c);
+    void deferActivation(Component* c);
+    void flushDestroys();
+
+  private:
+    void startPending();
+    void updateAll();
+    void applyInput();
+    void endBuild();
+
+    Time _time;
+    Input _input;
+    EventSystem _events;
+    std::unique_ptr<SceneManager> _scenes;
+    TweenManager _tweens;
+    RoutineScheduler _routines;
+    Resources _resources;
+    std::unique_ptr<TextRenderer> _textRenderer;
+    std::unique_ptr<AudioBackend> _audio;
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<GameObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    std::vector<Ref<Component>> _deferredActivation;
+    int _buildDepth = 0;
+    bool _inFrame = false;
+    bool _quitRequested = false;
+};
+
+inline Time& time() {
+    return Engine::current().time();
+}
+inline Input& input() {
+    return Engine::current().input();
+}
+inline SceneManager& scenes() {
+    return Engine::current().scenes();
+}
+inline Resources& resources() {
+    return Engine::current().resources();
+}
+
+// Every component of type T in every loaded scene and the persistent scene, in tree order (singletons use
+// this to notice duplicates). Inactive objects only when asked; objects being destroyed are left out.
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    SceneManager& sm = Engine::current().scenes();
+    for (const auto& s : sm.scenes())
+        for (const auto& r : s->roots())
+            if (!r->isDestroyPending()) r->template getComponentsInChildren<T>(out, includeInactive);
+    for (const auto& r : sm.persistentScene().roots())
+        if (!r->isDestroyPending()) r->template getComponentsInChildren<T>(out, includeInactive);
+    return out;
+}
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+    auto all = findObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+// Plays a clip on the engine's audio backend: an audio player on an object.
+class AudioSource : public Component {
+  public:
+    AudioClipPtr clip;
+    float volume = 1;
+    bool loop = false;
+    void play();
+    void stop();
+    bool isPlaying() const;
+    void setVolume(float v);
+
+  protected:
+    void OnDisable() override { stop(); }
+
+  private:
+    int _voice = 0;
+};
+
+}  // namespace engine
