@@ -1,0 +1,8 @@
+#pragma once
+// The shared square-name table: "a8" .. "h1" in square-index order, then one entry for no square.
+#include <array>
+#include <string>
+
+namespace rules {
+extern const std::array<std::string, 65> kSharedSquareNames;
+}

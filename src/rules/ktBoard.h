@@ -1,0 +1,163 @@
+#pragma once
+// The rules board: position, history, side to move and the bookkeeping castling, en passant and promotion
+// need. Its operations are split by concern over ktBoard*.cpp.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/ktMoveGenerator.h"
+#include "rules/ktMoves.h"
+#include "rules/types.h"
+
+class ktNotation;
+
+class ktBoard {
+  public:
+    enum OUTCOME { Undecided = 0, Draw = 1, BlackWin = 2, WhiteWin = 3 };
+
+    using MoveTables = std::shared_ptr<const ktMoveSetMap>;
+
+    ktBoard(const std::vector<std::int8_t>* positions, std::uint8_t boardWidth, std::uint8_t boardHeight,
+            bool castlingAllowed, bool whiteHasCastled, bool blackHasCastled,
+            MoveTables allHypotheticalMoves);
+    ktBoard(const std::vector<std::int8_t>* positions, bool castlingAllowed, bool whiteHasCastled,
+            bool blackHasCastled, MoveTables allHypotheticalMoves);
+    // The session's board: the start position with castling allowed.
+    ktBoard() : ktBoard(nullptr, true, false, false, nullptr) {}
+
+    // ---- Fields ----
+    std::vector<std::int8_t> squares;
+    ktMoveList moves;
+    std::int32_t moveCount = 0;
+    std::int32_t revertCount = 0;
+    bool whiteHasCastled = false;
+    bool blackHasCastled = false;
+    std::uint8_t illegalCellIndex = 65;
+    std::uint8_t boardWidth = 8;
+    std::uint8_t boardHeight = 8;
+    bool castlingAllowed = true;
+    bool promotionToAny = false;
+    std::vector<std::string> SquareNames;
+    static const std::vector<std::int8_t> defaultStartPosition;
+    std::uint8_t _enPassantSquare = 65;
+    std::uint8_t _enPassantCapturesOn = 65;
+    bool _whiteTurnToMove = true;
+    std::uint8_t _whiteLeftRookMoves = 0;
+    std::uint8_t _whiteRightRookMoves = 0;
+    std::uint8_t _blackLeftRookMoves = 0;
+    std::uint8_t _blackRightRookMoves = 0;
+    std::uint8_t _whiteKingMoves = 0;
+    std::uint8_t _blackKingMoves = 0;
+    std::vector<std::uint8_t> _blackRooksStart;
+    std::vector<std::uint8_t> _whiteRooksStart;
+    std::uint8_t _blackKingStart = 0;
+    std::uint8_t _whiteKingStart = 0;
+    std::vector<std::uint8_t> _whiteLeftCastleCrossSquares;
+    std::vector<std::uint8_t> _whiteRightCastleCrossSquares;
+    std::vector<std::uint8_t> _blackLeftCastleCrossSquares;
+    std::vector<std::uint8_t> _blackRightCastleCrossSquares;
+    std::uint8_t _whiteKingLeftCastleTo = 0;
+    std::uint8_t _whiteKingRightCastleTo = 0;
+    std::uint8_t _blackKingLeftCastleTo = 0;
+    std::uint8_t _blackKingRightCastleTo = 0;
+    std::uint8_t _whiteRookLeftCastleTo = 0;
+    std::uint8_t _whiteRookRightCastleTo = 0;
+    std::uint8_t _blackRookLeftCastleTo = 0;
+    std::uint8_t _blackRookRightCastleTo = 0;
+    std::uint8_t _whitePromotionBelow = 8;
+    std::uint8_t _blackPromotionAbove = 56;
+    std::uint8_t _pawnDoubleMoveDistance = 16;
+    std::uint8_t _halfwaySquare = 32;
+    MoveTables _allHypotheticalMoves;
+    static constexpr char pieceChars[14] = "kqbnrp0PRNBQK";
+
+    // ---- Board model ----
+    bool whiteTurnToMove() const { return _whiteTurnToMove; }
+    void ResetGame();
+    void resetAllSquares();
+    void UpdateSquares(std::uint8_t from, std::int8_t pieceId);
+    void UpdateMoveTurn(bool isWhiteTurn);
+    void findAllMoves();
+    std::unique_ptr<ktBoard> duplicate() const;
+    void setDuplicateValues(
+        std::uint8_t enPassantSquare, std::uint8_t enPassantCapturesOn, bool whiteTurnToMove,
+        std::uint8_t whiteLeftRookMoves, std::uint8_t whiteRightRookMoves, std::uint8_t blackLeftRookMoves,
+        std::uint8_t blackRightRookMoves, std::uint8_t whiteKingMoves, std::uint8_t blackKingMoves,
+        const std::vector<std::uint8_t>& blackRooksStart, const std::vector<std::uint8_t>& whiteRooksStart,
+        std::uint8_t blackKingStart, std::uint8_t whiteKingStart,
+        const std::vector<std::uint8_t>& whiteLeftCross, const std::vector<std::uint8_t>& whiteRightCross,
+        const std::vector<std::uint8_t>& blackLeftCross, const std::vector<std::uint8_t>& blackRightCross,
+        std::uint8_t whiteKingLeftTo, std::uint8_t whiteKingRightTo, std::uint8_t blackKingLeftTo,
+        std::uint8_t blackKingRightTo, std::uint8_t whiteRookLeftTo, std::uint8_t whiteRookRightTo,
+        std::uint8_t blackRookLeftTo, std::uint8_t blackRookRightTo);
+
+    // ---- Move tables ----
+    void _generateAllPossibleMoves(std::uint8_t boardWidth, std::uint8_t boardHeight);
+    void _createRules(std::uint8_t width, std::uint8_t height);
+    void _findCastlingSquares(std::uint8_t kingPos, std::uint8_t rookPos,
+                              std::vector<std::uint8_t>& crossingSquares, std::uint8_t& kingDestination,
+                              std::uint8_t& rookDestination) const;
+    static std::vector<std::uint8_t> _range(std::uint8_t start, std::uint8_t end);
+    const ktMoveSet& _findMoveSetFor(std::int8_t piece, std::uint8_t indexPosition) const;
+
+    // ---- Legal move search ----
+    ktMoveList findLegalMoves(bool asWhite, bool ignorePinnedCheck);
+    ktMoveList findStrictLegalMoves(bool asWhite);
+    bool verifyLegality(const ktMovePtr& testMove);
+    bool isChecked(bool asWhite);
+    ktMoveList _removeIllegalMoves(const ktMoveSet& moveSet) const;
+    static std::vector<std::uint8_t> _getFullRayFor(const ktMoveSet& set, std::uint8_t includesIndex);
+    std::vector<std::uint8_t> _getBlockAttackSquares(const ktSimpleMove& forMove) const;
+    static std::vector<std::uint8_t> _getRayIn(const ktMoveSet& mset, std::uint8_t to);
+
+    // ---- Make and revert ----
+    void move(const ktMovePtr& move);
+    void revert();
+    ktBoard& revertToStart();
+    bool longCastlingRights(bool white) const;
+    bool shortCastlingRights(bool white) const;
+
+    // ---- Outcome ----
+    bool isStalemate(std::string& reason);
+    bool perpeptualCheck() const;
+    bool is50Moves() const;
+    bool KingIsDead(bool asWhite) const;
+
+    // ---- Text ----
+    std::string boardToFEN() const;
+    std::uint8_t IndexFromCellName(const std::string& p) const;
+    std::string moveToString(const ktSimpleMove& move) const;
+    std::string boardToString() const;
+    std::string boardToNeatString() const;
+    void LoadGame(const ktNotation& notation);
+
+    // ---- Evaluation ----
+    std::int32_t Evaluate() const;
+
+    // A move as the search handles it before it becomes a shared record: the hot path builds these in
+    // reusable buffers and only the moves handed back to a caller turn into records.
+    struct Candidate {
+        std::uint8_t from;
+        std::uint8_t to;
+        std::int8_t positionalVal;
+        ktMoveKind kind;
+        std::uint8_t second;    // castling: rook start; en passant: the captured pawn's square
+        std::uint8_t secondTo;  // castling: rook destination
+        bool canBePromoted;
+        std::int8_t promotionTo;
+    };
+    // findLegalMoves without building records; out is replaced.
+    void _collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vector<Candidate>& out);
+    // Number of leaves of the strict legal move tree (make/revert on this board).
+    std::uint64_t perft(int depth);
+
+  private:
+    void _collectPseudoMoves(const ktMoveSet& moveSet, std::vector<Candidate>& out) const;
+    bool _verifyKingSafeAfter(const ktMovePtr& testMove);
+    ktMovePtr _makeRecord(const Candidate& c) const;
+
+    std::vector<Candidate> _opponentScratch;
+    std::vector<Candidate> _replyScratch;
+    std::vector<Candidate> _ownScratch;
+};

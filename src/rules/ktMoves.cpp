@@ -1,0 +1,31 @@
+#include "rules/ktMoves.h"
+
+std::shared_ptr<ktSimpleMove> ktSimpleMove::duplicate() const {
+    auto copy = std::make_shared<ktSimpleMove>(from, to, positionalVal);
+    copy->capturedType = capturedType;
+    copy->val = val;
+    copy->bestResponse = bestResponse;
+    copy->queened = queened;
+    copy->canBePromoted = canBePromoted;
+    copy->promotionTo = promotionTo;
+    return copy;
+}
+
+// The derived records leave the promotion choice behind: a castling or an en passant capture never promotes.
+std::shared_ptr<ktSimpleMove> ktCastlingMove::duplicate() const {
+    auto copy = std::make_shared<ktCastlingMove>(from, to, positionalVal, secondFrom, secondTo);
+    copy->capturedType = capturedType;
+    copy->val = val;
+    copy->bestResponse = bestResponse;
+    copy->queened = queened;
+    return copy;
+}
+
+std::shared_ptr<ktSimpleMove> ktEnPassantMove::duplicate() const {
+    auto copy = std::make_shared<ktEnPassantMove>(from, to, positionalVal, attackingSquare);
+    copy->capturedType = capturedType;
+    copy->val = val;
+    copy->bestResponse = bestResponse;
+    copy->queened = queened;
+    return copy;
+}

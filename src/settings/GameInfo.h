@@ -1,0 +1,43 @@
+#pragma once
+// The player's settings and the best time per game mode, filled from and written to the preference
+// store. Fields carry the property names; assigning only assigns, nothing is saved until SaveData.
+#include <cstdint>
+#include <memory>
+
+#include "settings/GameEnums.h"
+#include "settings/StageInfo.h"
+
+class GameInfo {
+  public:
+    static constexpr int32_t kNoBestTime = 2147483647;
+
+    GameModeType CurrentMode = GameModeType::EASY;
+    PlayAsType CurrentPlayAsType = PlayAsType::WHITE;
+    ::FirstMove FirstMove = ::FirstMove::WHITE;
+    ::PromotionRule PromotionRule = ::PromotionRule::QUEEN;
+    int32_t SkinBoard = 0;
+    int32_t SkinBlack = 0;
+    int32_t SkinWhite = 0;
+    int32_t ShowLastMove = 0;
+    int32_t ShowAvailableMoves = 0;
+    std::shared_ptr<StageInfo> CurrentState;
+    int32_t BestTimeEasy = 0;
+    int32_t BestTimeMedium = 0;
+    int32_t BestTimeHard = 0;
+    int32_t BestTimeExpert = 0;
+    int32_t BestTimePvp = 0;
+    int32_t PlayerRateApp = 0;
+
+    // Fills every stored field from the store; absent or unparsable entries give the defaults.
+    void LoadData();
+    // Writes the stored fields, then flushes. A refused write raises platform::PreferenceStoreError:
+    // the keys after it are not written and the flush does not happen.
+    void SaveData();
+
+    int getBestTime(GameModeType gameMode) const;
+    // Stores the time truncated toward zero (no comparison with the stored one), then SaveData.
+    void setBestTime(GameModeType gameMode, float gameTime);
+
+  private:
+    int32_t* bestTimeField(GameModeType gameMode);
+};

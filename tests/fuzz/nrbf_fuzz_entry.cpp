@@ -1,0 +1,18 @@
+#include "nrbf_fuzz_entry.h"
+
+#include <string>
+
+#include "platform/storage/Nrbf.h"
+#include "settings/StageUtils.h"
+
+int fuzzNrbfOne(const uint8_t* data, size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    auto acceptAll = [](const platform::nrbf::ClassShape&, const std::map<int32_t, std::string>&) {
+        return true;
+    };
+    auto generic = platform::nrbf::read(bytes, acceptAll);
+    // Whatever was read must write out again without trouble.
+    if (generic.document) (void)platform::nrbf::write(*generic.document);
+    (void)StageUtils::Decode(bytes);
+    return 0;
+}
