@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/base/Log.h"
@@ -11,11 +12,13 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-}
+std::atomic<unsigned long long> g_generation{0};
+}  // namespace
 
 Engine::Engine() : _scenes(std::make_unique<SceneManager>()), _audio(std::make_unique<NullAudioBackend>()) {
     assert(!g_current && "one Engine at a time");
     g_current = this;
+    ++g_generation;
 }
 
 Engine::~Engine() {
@@ -33,6 +36,10 @@ Engine& Engine::current() {
 
 bool Engine::exists() {
     return g_current != nullptr;
+}
+
+unsigned long long Engine::generation() {
+    return g_generation.load();
 }
 
 void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
@@ -245,13 +252,30 @@ void AudioSource::play() {
     _voice = clip ? a.play(clip, volume, loop) : 0;
 }
 
+void AudioSource::playOneShot(const AudioClipPtr& shot, float shotVolume) {
+    if (!shot) return;
+    AudioBackend& a = Engine::current().audio();
+    std::erase_if(_oneShots, [&a](int v) { return !a.isPlaying(v); });
+    if (const int v = a.play(shot, shotVolume, false)) _oneShots.push_back(v);
+}
+
 void AudioSource::stop() {
-    if (_voice && Engine::exists()) Engine::current().audio().stop(_voice);
+    if (Engine::exists()) {
+        AudioBackend& a = Engine::current().audio();
+        if (_voice) a.stop(_voice);
+        for (int v : _oneShots) a.stop(v);
+    }
     _voice = 0;
+    _oneShots.clear();
 }
 
 bool AudioSource::isPlaying() const {
-    return _voice && Engine::current().audio().isPlaying(_voice);
+    if (!Engine::exists()) return false;
+    const AudioBackend& a = Engine::current().audio();
+    if (_voice && a.isPlaying(_voice)) return true;
+    for (int v : _oneShots)
+        if (a.isPlaying(v)) return true;
+    return false;
 }
 
 void AudioSource::setVolume(float v) {
