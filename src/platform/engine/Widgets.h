@@ -82,7 +82,9 @@ class Graphic : public Component {
 
 class Image : public Graphic {
   public:
-    SpritePtr sprite;  // none: a plain rectangle of `color`
+    enum class Type { Simple, Sliced };
+    SpritePtr sprite;          // none: a plain rectangle of `color`
+    Type type = Type::Simple;  // Sliced: nine-slice stretch by the sprite's border
     bool preserveAspect = false;
 };
 
@@ -157,6 +159,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   protected:
     void Awake() override;
+    void Start() override;  // the check mark may have been assigned after Awake
 
   private:
     void set(bool on, bool notify);
