@@ -1,7 +1,9 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <thread>
 
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
@@ -11,11 +13,15 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-}
+std::atomic<unsigned long long> g_generation{0};
+std::atomic<std::thread::id> g_mainThread{};
+}  // namespace
 
 Engine::Engine() : _scenes(std::make_unique<SceneManager>()), _audio(std::make_unique<NullAudioBackend>()) {
     assert(!g_current && "one Engine at a time");
     g_current = this;
+    ++g_generation;
+    g_mainThread = std::this_thread::get_id();
 }
 
 Engine::~Engine() {
@@ -24,6 +30,7 @@ Engine::~Engine() {
     _tweens.killAll();
     _scenes.reset();
     g_current = nullptr;
+    g_mainThread = std::thread::id();
 }
 
 Engine& Engine::current() {
@@ -33,6 +40,15 @@ Engine& Engine::current() {
 
 bool Engine::exists() {
     return g_current != nullptr;
+}
+
+unsigned long long Engine::generation() {
+    return g_generation.load();
+}
+
+bool Engine::isMainThread() {
+    const std::thread::id main = g_mainThread.load();
+    return main != std::thread::id() && main == std::this_thread::get_id();
 }
 
 void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
@@ -220,7 +236,7 @@ void walk(const GameObject& o, const Affine& parentWorld, float alpha, bool bloc
     if (underCanvas)
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
-                layers[layer].items.push_back({g, world, alpha * g->color.a, blocks});
+                layers[layer].items.push_back({g, world, alpha * g->color.a * g->canvasAlpha, blocks});
     for (const auto& ch : o.children()) walk(*ch, world, alpha, blocks, layers, layer, underCanvas);
 }
 }  // namespace
@@ -246,13 +262,30 @@ void AudioSource::play() {
     _voice = clip ? a.play(clip, volume, loop) : 0;
 }
 
+void AudioSource::playOneShot(const AudioClipPtr& shot, float shotVolume) {
+    if (!shot) return;
+    AudioBackend& a = Engine::current().audio();
+    std::erase_if(_oneShots, [&a](int v) { return !a.isPlaying(v); });
+    if (const int v = a.play(shot, shotVolume, false)) _oneShots.push_back(v);
+}
+
 void AudioSource::stop() {
-    if (_voice && Engine::exists()) Engine::current().audio().stop(_voice);
+    if (Engine::exists()) {
+        AudioBackend& a = Engine::current().audio();
+        if (_voice) a.stop(_voice);
+        for (int v : _oneShots) a.stop(v);
+    }
     _voice = 0;
+    _oneShots.clear();
 }
 
 bool AudioSource::isPlaying() const {
-    return _voice && Engine::current().audio().isPlaying(_voice);
+    if (!Engine::exists()) return false;
+    const AudioBackend& a = Engine::current().audio();
+    if (_voice && a.isPlaying(_voice)) return true;
+    for (int v : _oneShots)
+        if (a.isPlaying(v)) return true;
+    return false;
 }
 
 void AudioSource::setVolume(float v) {

@@ -40,6 +40,11 @@ class Engine {
 
     static Engine& current();
     static bool exists();
+    // Counts the Engines made so far in this process. Services that keep process-wide state (single
+    // instances) start afresh when it changes: each test makes an Engine of its own.
+    static unsigned long long generation();
+    // Whether the calling thread is the one that made the current Engine (false when none exists).
+    static bool isMainThread();
 
     // One frame with `deltaSeconds` of real time; `draw` runs between main-thread work and the destroys.
     void runFrame(float deltaSeconds, const std::function<void()>& draw = {});
@@ -151,6 +156,9 @@ class AudioSource : public Component {
     float volume = 1;
     bool loop = false;
     void play();
+    // Plays `shot` once beside whatever the player plays, leaving `clip` and `loop` as they are;
+    // stop() ends it too and isPlaying() counts it.
+    void playOneShot(const AudioClipPtr& shot, float shotVolume);
     void stop();
     bool isPlaying() const;
     void setVolume(float v);
@@ -160,6 +168,7 @@ class AudioSource : public Component {
 
   private:
     int _voice = 0;
+    std::vector<int> _oneShots;
 };
 
 }  // namespace engine
