@@ -227,7 +227,7 @@ void walk(const GameObject& o, const Affine& parentWorld, float alpha, bool bloc
     if (underCanvas)
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
-                layers[layer].items.push_back({g, world, alpha * g->color.a, blocks});
+                layers[layer].items.push_back({g, world, alpha * g->color.a * g->canvasAlpha, blocks});
     for (const auto& ch : o.children()) walk(*ch, world, alpha, blocks, layers, layer, underCanvas);
 }
 }  // namespace
