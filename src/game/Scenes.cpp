@@ -5,6 +5,7 @@
 #include "game/GameContent.h"
 #include "game/Ui.h"
 #include "platform/engine/Engine.h"
+#include "shell/ads/AdManager.h"
 #include "shell/scenes/BaseMonoController.h"
 #include "shell/scenes/CanvasSceneGroup.h"
 #include "shell/scenes/GameSceneManager.h"
@@ -113,6 +114,10 @@ void menuScene() {
     menu->windowsKeeper = ui::fill(root, "WindowsKeeper");
 
     fader(1);
+    // Interstitials at most every one to two minutes; the first copy stays for the run.
+    auto* ads = GameObject::Create("AdManager")->addComponent<AdManager>();
+    ads->MinimumToShowInt = 60;
+    ads->MaxmumToShowInt = 120;
 }
 
 // Until the game screen exists: says which mode was chosen and leads back to the menu.
