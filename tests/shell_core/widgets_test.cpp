@@ -155,6 +155,19 @@ TEST_F(FadeTest, PlayingAgainRestartsFromTheStartAndOnCompleteFollowsEveryFade) 
     EXPECT_EQ(completes, 1);  // the first fade was cut short and never completed
 }
 
+TEST_F(FadeTest, AWidgetDestroyedMidFadeNeverCallsBack) {
+    uGUITweenAlpha* t = fader(root, "F", 0, 1, 0.5f);
+    bool called = false;
+    int completes = 0;
+    t->OnComplete.addListener([&] { ++completes; });
+    t->Play([&] { called = true; });
+    app.stepFor(0.2f);
+    GameObject::Destroy(t->gameObject());
+    app.stepFor(0.5f);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(completes, 0);
+}
+
 TEST_F(FadeTest, ChildrenFollowAndTogglesOrHiddenWidgetsDoNotFade) {
     uGUITweenAlpha* parent = fader(root, "P", 1, 0, 0.2f);
     parent->_includeChild = true;

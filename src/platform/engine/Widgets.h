@@ -82,7 +82,9 @@ class Graphic : public Component {
 
 class Image : public Graphic {
   public:
-    SpritePtr sprite;  // none: a plain rectangle of `color`
+    enum class Type { Simple, Sliced };
+    SpritePtr sprite;          // none: a plain rectangle of `color`
+    Type type = Type::Simple;  // Sliced: nine-slice stretch by the sprite's border
     bool preserveAspect = false;
 };
 

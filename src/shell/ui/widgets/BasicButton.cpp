@@ -4,6 +4,7 @@
 
 void BasicButton::Awake() {
     if (!button) button = gameObject()->getComponent<engine::Button>();
+    if (!button) button = gameObject()->getComponentInChildren<engine::Button>(true);
     if (!text) text = gameObject()->getComponentInChildren<engine::Text>(true);
     if (!button) return;
     engine::Ref<BasicButton> self(this);
