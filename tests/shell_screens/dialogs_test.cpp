@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 #include "shell/ui/dialogs/BasicPopup.h"
 #include "shell/ui/dialogs/Dialog.h"
+#include "shell/ui/dialogs/InputDialog.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 using namespace shell_test;
 
@@ -101,6 +103,46 @@ TEST_F(DialogTest, PopupWithoutAWindowClosesAtOnce) {
     engine::Ref<engine::GameObject> ref(go);
     frames(0.05f);
     EXPECT_FALSE(ref);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, OnlyTheLastRegisteredDialogClearsItsBackHandler) {
+    engine::Ref<DialogTextV2> a = show(true);
+    engine::Ref<DialogTextV2> b = show(true);
+    ASSERT_TRUE(visible(b));
+    b->AutoManage(DialogTextV2::ID_RECONNECT);  // now b alone holds its id; a was replaced earlier
+    engine::Ref<DialogTextV2> c = show(true);
+    ASSERT_TRUE(visible(c));
+    EXPECT_EQ(registered(), 2u);
+
+    c->Dismiss();
+    EXPECT_TRUE(c->_isEnableBackButtonHandler);  // b is still registered
+    b->Dismiss();
+    EXPECT_FALSE(b->_isEnableBackButtonHandler);
+    EXPECT_EQ(registered(), 0u);
+}
+
+TEST_F(DialogTest, InputDialogHandsOverTheTextThenFadesAndRemovesItself) {
+    engine::GameObject* go = engine::GameObject::Create("Input", app.find("Canvas"));
+    auto* dialog = go->addComponent<InputDialog>();
+    dialog->cvGroup = go->addComponent<engine::CanvasGroup>();
+    dialog->InputText = engine::GameObject::Create("Field", go)->addComponent<engine::InputField>();
+    engine::GameObject* ok = engine::GameObject::Create("Ok", go);
+    ok->addComponent<engine::Image>();
+    ok->addComponent<engine::Button>();
+    dialog->OkBtn = ok->addComponent<BasicButton>();
+    std::string got;
+    dialog->Setup("Name", [&](const std::string& text) { got = text; });
+    frames(0.6f);
+    dialog->InputText->setText("Magnus");
+    ASSERT_TRUE(app.tap(ok));
+    EXPECT_EQ(got, "Magnus");
+    frames(0.6f);
+    EXPECT_EQ(go->getComponent<InputDialog>(), nullptr);
+    EXPECT_NEAR(go->getComponent<engine::CanvasGroup>()->alpha, 0.f, 1e-4);  // the faded object stays
 }
 
 }  // namespace
