@@ -109,6 +109,7 @@ TEST(LegalMoves, KingMovesThatOnlyTheStrictStageRefuses) {
     const Case cases[] = {
         {"capture of a defended piece", "k3r3/8/8/8/8/8/4n3/4K3", "e1e2"},
         {"step back along the checking line", "4r2k/8/8/8/8/8/4K3/8", "e2e1"},
+        {"castling onto a square a pawn takes", "r3k2r/8/8/8/8/8/7p/R3K2R", "e1g1"},
     };
     for (const auto& c : cases) {
         auto b = boardFrom(c.position, true);
