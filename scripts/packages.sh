@@ -5,6 +5,7 @@ CHESS_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core
   stockfish
+  python3
 )
 
 # Installs whatever of CHESS_PACKAGES is missing (as root, or through sudo).

@@ -34,26 +34,30 @@ nrbf::MemberType int32Type() {
 
 const char* const kStageMembers[] = {"timePlay", "Id", "Star", "IsDone", "IsUnlock"};
 
-// The dictionary's .NET hash-table size after inserting count entries one by one: 3, then the
-// smallest prime of at least twice the old size, at each overflow.
+// The dictionary's .NET hash-table size after inserting count entries one by one: 3 at first, and at
+// each overflow the first prime of the runtime's table at or above twice the old size.
 int32_t hashSizeFor(size_t count) {
+    static const int32_t primes[] = {3,    7,    11,   17,   23,   29,   37,   47,   59,   71,   89,   107,
+                                     131,  163,  197,  239,  293,  353,  431,  521,  631,  761,  919,  1103,
+                                     1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839, 7013, 8419, 10103};
     if (count == 0) return 0;
     auto isPrime = [](int64_t n) {
-        if (n < 2) return false;
         for (int64_t d = 2; d * d <= n; ++d)
             if (n % d == 0) return false;
-        return true;
+        return n >= 2;
+    };
+    auto primeAtLeast = [&](int64_t n) -> int64_t {
+        for (int32_t p : primes)
+            if (p >= n) return p;
+        while (!isPrime(n)) ++n;
+        return n;
     };
     int64_t size = 3;
-    while (static_cast<size_t>(size) < count) {
-        int64_t next = size * 2;
-        while (!isPrime(next)) ++next;
-        size = next;
-    }
+    while (static_cast<size_t>(size) < count) size = primeAtLeast(size * 2);
     return static_cast<int32_t>(size);
 }
 
-bool acceptShape(const nrbf::ClassShape& shape, const std::map<int32_t, std::string>&) {
+bool acceptShape(const nrbf::ClassShape& shape) {
     const auto& names = shape.memberNames;
     const auto& types = shape.memberTypes;
     if (!shape.isSystem()) {
@@ -164,7 +168,8 @@ std::string StageUtils::Encode(const StageMap& data) {
 }
 
 std::optional<StageMap> StageUtils::Decode(const std::string& bytes, std::string* error) {
-    nrbf::ReadResult result = nrbf::read(bytes, acceptShape);
+    nrbf::ReadResult result =
+        nrbf::read(bytes, [](const nrbf::ClassShape& shape, const auto&) { return acceptShape(shape); });
     if (!result.document) {
         fail(error, result.error);
         return std::nullopt;
@@ -207,6 +212,10 @@ std::optional<StageMap> StageUtils::Decode(const std::string& bytes, std::string
         }
     }
     return map;
+}
+
+bool StageUtils::AcceptsClass(const nrbf::ClassShape& shape) {
+    return acceptShape(shape);
 }
 
 std::optional<StageMap> StageUtils::LoadData(const std::string& fileName) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/storage/Nrbf.h"
 #include "settings/StageInfo.h"
 
 class StageUtils {
@@ -16,4 +17,6 @@ class StageUtils {
     static std::string Encode(const StageMap& data);
     // None, with the reason in *error, for anything but a well-formed stage dictionary.
     static std::optional<StageMap> Decode(const std::string& bytes, std::string* error = nullptr);
+    // Whether a class shape is one of the stage file's (the dictionary, its comparer and pairs, StageInfo).
+    static bool AcceptsClass(const platform::nrbf::ClassShape& shape);
 };

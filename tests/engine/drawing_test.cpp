@@ -1,7 +1,8 @@
-// Draws a small screen with the software renderer. The PNG is left in the test's working folder for a
-// look by eye; the test checks a few pixels.
+// Draws a small screen with the software renderer. The PNG is left in the test temp folder for a look
+// by eye; the test checks a few pixels.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include "EngineFixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(EngineTest, ScreenshotDrawsImagesTextAndButtons) {
     tweenFade(panel, 0.5f, 0.2f);
     app.stepFor(0.5f, 30);
 
-    const std::string path = "engine_demo.png";
+    const std::string path = ::testing::TempDir() + "engine_demo_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(app.saveScreenshot(path));
     ASSERT_TRUE(app.saveScreenshot(path));  // a second draw reuses the cached text
     EXPECT_EQ(text->calls, 2);              // one per renderer: each screenshot has its own

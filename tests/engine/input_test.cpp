@@ -168,3 +168,24 @@ TEST_F(EngineTest, BackKeyIsDownForOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, ToggleGroupKeepsOneOn) {
+    GameObject* c = canvas();
+    auto* group = c->addComponent<ToggleGroup>();
+    Toggle* a = image(c, "A", {-200, 0}, {100, 100})->gameObject()->addComponent<Toggle>();
+    Toggle* b = image(c, "B", {200, 0}, {100, 100})->gameObject()->addComponent<Toggle>();
+    a->group = b->group = group;
+    a->setIsOn(true);
+    int bChanges = 0;
+    b->onValueChanged.addListener([&](bool) { ++bChanges; });
+    app.tap(b->gameObject());
+    EXPECT_FALSE(a->isOn());
+    EXPECT_TRUE(b->isOn());
+    app.tap(b->gameObject());  // tapping the one that is on does not switch the group off
+    EXPECT_TRUE(b->isOn());
+    EXPECT_EQ(bChanges, 1);
+}
+
+}  // namespace

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -97,6 +99,98 @@ TEST_F(EngineTest, DestroyedComponentLeavesItsObject) {
     frame();
     EXPECT_EQ(j.lines, (Lines{"a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(go->components().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class FakeAudio : public AudioBackend {
+  public:
+    std::vector<std::string>* log;
+    std::map<int, bool> playing;
+    int next = 0;
+    explicit FakeAudio(std::vector<std::string>* l) : log(l) {}
+    int play(const AudioClipPtr& clip, float volume, bool loop) override {
+        log->push_back("play " + clip->name + (loop ? " loop " : " once ") +
+                       std::to_string(int(volume * 10)));
+        playing[++next] = true;
+        return next;
+    }
+    void stop(int voice) override {
+        if (playing[voice]) log->push_back("stop");
+        playing[voice] = false;
+    }
+    void setVolume(int, float v) override { log->push_back("volume " + std::to_string(int(v * 10))); }
+    bool isPlaying(int voice) const override { return playing.count(voice) && playing.at(voice); }
+};
+
+TEST_F(EngineTest, AudioSourcePlaysThroughTheBackendAndStopsWithItsObject) {
+    std::vector<std::string> log;
+    app.engine().setAudioBackend(std::make_unique<FakeAudio>(&log));
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "music";
+    app.engine().resources().addClip("Musics/music", clip);
+    auto* src = GameObject::Create("Player")->addComponent<AudioSource>();
+    src->clip = app.engine().resources().loadClip("Musics/music");
+    src->loop = true;
+    src->volume = 0.5f;
+    src->play();
+    EXPECT_TRUE(src->isPlaying());
+    src->setVolume(0.3f);
+    src->gameObject()->SetActive(false);
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(log, (std::vector<std::string>{"play music loop 5", "volume 3", "stop"}));
+    EXPECT_EQ(app.engine().resources().loadClip("Sounds/none"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, FindObjectsOfTypeSeesEveryScene) {
+    struct Marker : Component {};
+    GameObject::Create("A")->addComponent<Marker>();
+    GameObject* hidden = GameObject::Create("B");
+    hidden->addComponent<Marker>();
+    hidden->SetActive(false);
+    GameObject* kept = GameObject::Create("C");
+    kept->addComponent<Marker>();
+    GameObject::DontDestroyOnLoad(kept);
+    EXPECT_EQ(findObjectsOfType<Marker>().size(), 2u);
+    EXPECT_EQ(findObjectsOfType<Marker>(true).size(), 3u);
+    GameObject::Destroy(kept);
+    EXPECT_EQ(findObjectsOfType<Marker>().size(), 1u);  // going at the end of the frame: no longer counted
+}
+
+}  // namespace
+
+namespace {
+
+int g_instances = 0;
+
+TEST_F(EngineTest, DuplicateThatDestroysItselfInAwakeNeverStarts) {
+    struct Single : Component {
+        bool duplicate = false;
+        int starts = 0, updates = 0;
+        void Awake() override {
+            if (g_instances++ > 0) {
+                duplicate = true;
+                GameObject::Destroy(gameObject());
+            }
+        }
+        void Start() override { ++starts; }
+        void Update(float) override { ++updates; }
+    };
+    g_instances = 0;
+    auto* first = GameObject::Create("First")->addComponent<Single>();
+    Ref<Single> second = GameObject::Create("Second")->addComponent<Single>();
+    EXPECT_TRUE(second->duplicate);
+    EXPECT_EQ(second->starts, 0);
+    frame();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(first->updates, 1);
 }
 
 }  // namespace

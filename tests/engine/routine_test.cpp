@@ -96,6 +96,25 @@ TEST_F(EngineTest, RoutinesStopWithTheirOwner) {
     EXPECT_EQ(app.engine().routines().runningCount(), 0u);
 }
 
+TEST_F(EngineTest, RoutineStartedInAwakeOfATemplateRuns) {
+    struct Early : Component {
+        bool resumed = false;
+        Routine later() {
+            co_await WaitFrame();
+            resumed = true;
+        }
+        void Awake() override { StartCoroutine(later()); }
+    };
+    resources().addTemplate("Prefabs/Early", [](GameObject* parent) {
+        GameObject* g = GameObject::Create("Early", parent);
+        g->addComponent<Early>();
+        return g;
+    });
+    auto* e = resources().instantiate("Prefabs/Early")->getComponent<Early>();
+    frame();
+    EXPECT_TRUE(e->resumed);
+}
+
 TEST_F(EngineTest, StartingOnAnInactiveComponentIsRefused) {
     GameObject* go = GameObject::Create("R");
     auto* r = go->addComponent<Runner>();
@@ -103,6 +122,45 @@ TEST_F(EngineTest, StartingOnAnInactiveComponentIsRefused) {
     RoutineHandle h = r->StartCoroutine(r->waits());
     EXPECT_TRUE(h->done);
     EXPECT_TRUE(r->log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class AsyncMaker : public Component {
+  public:
+    GameObject* made = nullptr;
+    bool finished = false;
+    Routine create(std::string path) {
+        ResourceRequestPtr req = resources().loadAsync(path);
+        co_await req;
+        if (const Template* t = req->templateAsset()) made = Resources::instantiate(*t, gameObject());
+        finished = true;
+    }
+};
+
+TEST_F(EngineTest, RoutineAwaitsAnAsynchronousResourceLoad) {
+    resources().addTemplate("Prefabs/Toast",
+                            [](GameObject* parent) { return GameObject::Create("Toast", parent); });
+    resources().addData("GameSetting/Table", std::vector<int>{1, 2});
+    auto* m = GameObject::Create("Maker")->addComponent<AsyncMaker>();
+    m->StartCoroutine(m->create("Prefabs/Toast"));
+    EXPECT_FALSE(m->finished);
+    frame();  // the request completes at the end of this frame
+    EXPECT_FALSE(m->finished);
+    frame();
+    ASSERT_TRUE(m->finished);
+    ASSERT_NE(m->made, nullptr);
+    EXPECT_EQ(m->made->parent(), m->gameObject());
+
+    auto* missing = GameObject::Create("Maker2")->addComponent<AsyncMaker>();
+    missing->StartCoroutine(missing->create("Prefabs/Nothing"));
+    app.stepFor(0.1f, 60);
+    EXPECT_TRUE(missing->finished);
+    EXPECT_EQ(missing->made, nullptr);
+    EXPECT_EQ(resources().loadDataAs<std::vector<int>>("GameSetting/Table")->size(), 2u);
+    EXPECT_EQ(resources().loadDataAs<std::string>("GameSetting/Table"), nullptr);  // wrong type: none
 }
 
 }  // namespace

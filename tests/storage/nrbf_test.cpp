@@ -44,18 +44,18 @@ nrbf::Document twoPoints() {
 // The layout checked byte by byte against the record definitions of the format documentation.
 TEST(Nrbf, WriterLaysOutRecordsAsTheFormatDefines) {
     std::string expected = bytes({
-        0x00, 1,    0,    0,    0,    0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0,   0, 0,   0,
-        0,                                                    // header: root 1, header -1, v1.0
-        0x0c, 2,    0,    0,    0,    3,    'L',  'i',  'b',  // BinaryLibrary 2 "Lib"
-        0x05, 1,    0,    0,    0,    1,    'P',  2,    0,    0, 0, 1, 'a', 1, 'n',  // ClassWithMembersAndTypes:
-                                                                                     // ClassInfo
-        0x00, 0x04,                                         // BinaryTypeEnums: Primitive, Class
-        0x08, 1,    'P',  2,    0,    0,    0,              // Int32; ClassTypeInfo "P" lib 2
-        2,    0,    0,    0,                                // LibraryId
-        5,    0,    0,    0,    0x09, 3,    0,    0,    0,  // a = 5, n = MemberReference 3
-        0x01, 3,    0,    0,    0,    1,    0,    0,    0,  // ClassWithId 3, metadata of 1
-        0xff, 0xff, 0xff, 0xff, 0x0a,                       // a = -1, n = ObjectNull
-        0x0b,                                               // MessageEnd
+        0x00, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 0, 0,
+        0,                                                     // header: root 1, header -1, v1.0
+        0x0c, 2, 0, 0, 0, 3, 'L', 'i', 'b',                    // BinaryLibrary 2 "Lib"
+        0x05, 1, 0, 0, 0, 1, 'P', 2, 0, 0, 0, 1, 'a', 1, 'n',  // ClassWithMembersAndTypes:
+                                                               // ClassInfo
+        0x00, 0x04,                                            // BinaryTypeEnums: Primitive, Class
+        0x08, 1, 'P', 2, 0, 0, 0,                              // Int32; ClassTypeInfo "P" lib 2
+        2, 0, 0, 0,                                            // LibraryId
+        5, 0, 0, 0, 0x09, 3, 0, 0, 0,                          // a = 5, n = MemberReference 3
+        0x01, 3, 0, 0, 0, 1, 0, 0, 0,                          // ClassWithId 3, metadata of 1
+        0xff, 0xff, 0xff, 0xff, 0x0a,                          // a = -1, n = ObjectNull
+        0x0b,                                                  // MessageEnd
     });
     EXPECT_EQ(nrbf::write(twoPoints()), expected);
 }

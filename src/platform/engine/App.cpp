@@ -126,11 +126,9 @@ int App::runWindow() {
 }
 
 std::pair<float, float> App::windowToCanvas(float nx, float ny) const {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(_window->window, &ww, &wh);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(_window->renderer, int(nx * float(ww)), int(ny * float(wh)), &lx, &ly);
-    return {lx, ly};
+    // With a logical size set, SDL's renderer has already turned finger positions into fractions of the
+    // letterboxed canvas (as it turns mouse positions into canvas pixels).
+    return {nx * Engine::kCanvasWidth, ny * Engine::kCanvasHeight};
 }
 
 void App::pumpSdlEvents() {

@@ -146,7 +146,7 @@ void Engine::startPending() {
     }
     std::erase_if(_pendingStart, [](const Ref<Component>& r) {
         const Component* c = r.get();
-        return !c || c->_started;
+        return !c || c->_started || c->_destroyPending || c->gameObject()->isDestroyPending();
     });
 }
 
@@ -167,7 +167,8 @@ void Engine::updateAll() {
     const float dt = _time.deltaTime;
     for (auto& ref : all) {
         Component* c = ref.get();
-        if (c && c->_isOn && c->_started) c->Update(dt);
+        if (c && c->_isOn && c->_started && !c->_destroyPending && !c->gameObject()->isDestroyPending())
+            c->Update(dt);
     }
 }
 

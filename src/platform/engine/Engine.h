@@ -128,6 +128,25 @@ inline Resources& resources() {
     return Engine::current().resources();
 }
 
+// Every component of type T in every loaded scene and the persistent scene, in tree order (singletons use
+// this to notice duplicates). Inactive objects only when asked; objects being destroyed are left out.
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    SceneManager& sm = Engine::current().scenes();
+    for (const auto& s : sm.scenes())
+        for (const auto& r : s->roots())
+            if (!r->isDestroyPending()) r->template getComponentsInChildren<T>(out, includeInactive);
+    for (const auto& r : sm.persistentScene().roots())
+        if (!r->isDestroyPending()) r->template getComponentsInChildren<T>(out, includeInactive);
+    return out;
+}
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+    auto all = findObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
 // Plays a clip on the engine's audio backend: an audio player on an object.
 class AudioSource : public Component {
   public:

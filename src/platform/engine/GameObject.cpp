@@ -41,13 +41,15 @@ void Component::refresh() {
 }
 
 void Component::callStart() {
-    if (_started || !_isOn) return;
+    // an object on its way out (a duplicate singleton destroying itself in Awake) never starts
+    if (_started || !_isOn || _destroyPending || _gameObject->_destroyPending) return;
     _started = true;
     Start();
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!_isOn) {
+    // Awake runs before the component counts as on, so an active object is what matters here.
+    if (_destroyed || !_gameObject || !_gameObject->activeInHierarchy()) {
         platform::Log::debug("StartCoroutine on an inactive component of '" +
                              (_gameObject ? _gameObject->name() : std::string("?")) + "': not started");
         auto done = std::make_shared<RoutineState>();

@@ -10,8 +10,10 @@
 //   Update    every frame while active-and-enabled and started, with the frame's delta time;
 //   OnDisable every time it stops being active-and-enabled (also before OnDestroy);
 //   OnDestroy once, when the object (or the component) is destroyed.
-// Destroy is deferred to the end of the frame; until then the object stays in the tree and is alive.
-// Routines (StartCoroutine) of a component stop when it stops being active-and-enabled.
+// Destroy is deferred to the end of the frame; until then the object stays in the tree and is alive, but
+// it gets no more Start or Update calls.
+// Routines (StartCoroutine, refused on an inactive object) stop when the component stops being
+// active-and-enabled or is destroyed.
 #include <memory>
 #include <string>
 #include <typeinfo>

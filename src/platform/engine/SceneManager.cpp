@@ -31,6 +31,7 @@ bool SceneManager::hasScene(const std::string& name) const {
 }
 
 void SceneManager::loadScene(const std::string& name, LoadSceneMode mode) {
+    if (_closing) return;
     if (!hasScene(name)) {
         platform::Log::debug("Scene '" + name + "' is not registered");
         return;
@@ -43,8 +44,8 @@ void SceneManager::loadScene(const std::string& name, LoadSceneMode mode) {
 
 AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!hasScene(name)) {
-        platform::Log::debug("Scene '" + name + "' is not registered");
+    if (_closing || !hasScene(name)) {
+        if (!_closing) platform::Log::debug("Scene '" + name + "' is not registered");
         op->progress = 1;
         op->isDone = true;
         return op;
@@ -150,6 +151,7 @@ void SceneManager::endOfFrame() {
 }
 
 void SceneManager::destroyAll() {
+    _closing = true;
     _pending.clear();
     while (!_scenes.empty()) unloadNow(_scenes.back().get());
     for (std::size_t i = 0; i < _persistent->_roots.size(); ++i)

@@ -83,6 +83,7 @@ class SceneManager {
     std::vector<Pending> _pending;
     Scene* _active = nullptr;
     Scene* _building = nullptr;
+    bool _closing = false;  // shutting down: OnDestroy code cannot open scenes any more
 };
 
 }  // namespace engine

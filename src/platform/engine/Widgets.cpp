@@ -68,6 +68,10 @@ void Toggle::Awake() {
     if (graphic) graphic->setEnabled(_isOn);
 }
 
+void Toggle::Start() {
+    if (graphic) graphic->setEnabled(_isOn);
+}
+
 void Toggle::setIsOn(bool on) {
     set(on, true);
 }

@@ -154,6 +154,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   protected:
     void Awake() override;
+    void Start() override;  // the check mark may have been assigned after Awake
 
   private:
     void set(bool on, bool notify);

@@ -150,7 +150,9 @@ void PreferenceStore::load() {
             setAside("bad entry " + key);
             return;
         }
-        const auto& [type, content] = *value.items().begin();
+        auto only = value.begin();
+        const std::string& type = only.key();
+        const json& content = only.value();
         Entry entry;
         if (type == "int" && content.is_number_integer() && content.get<long long>() >= INT32_MIN &&
             content.get<long long>() <= INT32_MAX) {

@@ -1,0 +1,37 @@
+#include "board_view/ChessUtils.h"
+
+#include <cctype>
+
+#include "rules/SquareNames.h"
+
+const std::array<std::string, 65>& ChessUtils::SquareNames = rules::kSharedSquareNames;
+
+XY ChessUtils::SquareNameToXY(const std::string& name) {
+    if (name.size() < 2) return {-1, -1};
+    const int file = std::tolower(static_cast<unsigned char>(name[0]));
+    const int rank = std::tolower(static_cast<unsigned char>(name[1]));
+    return {static_cast<float>(file - 97), static_cast<float>(rank - 49)};
+}
+
+std::string ChessUtils::XYToSquareName(XY xy) {
+    return std::string{static_cast<char>(static_cast<int>(xy.x + 97)),
+                       static_cast<char>(static_cast<int>(xy.y + 49))};
+}
+
+int ChessUtils::XYToSquareIndex(XY xy) {
+    const std::string name = XYToSquareName(xy);
+    for (int i = 0; i < static_cast<int>(SquareNames.size()); ++i) {
+        if (SquareNames[i] == name) return i;
+    }
+    return -1;
+}
+
+XY ChessUtils::SquareIndexToXY(int index) {
+    if (index < 0 || index > 63) return {-1, -1};
+    return SquareNameToXY(SquareNames[index]);
+}
+
+LocalPosition ChessUtils::XYToLocalPosition(XY xy, RectSize rectangle) {
+    const float s = rectangle.width / 8;
+    return {xy.x * s + s / 2 - rectangle.width / 2, xy.y * s + s / 2 - rectangle.height / 2, 0};
+}

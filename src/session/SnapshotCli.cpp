@@ -1,0 +1,160 @@
+#include "session/SnapshotCli.h"
+
+#include <cstdlib>
+
+#include "platform/base/Log.h"
+#include "rules/SquareNames.h"
+#include "rules/ktBoard.h"
+#include "session/ChessProgressUtils.h"
+#include "settings/ZPlayerPrefs.h"
+
+namespace {
+
+constexpr int kUsage = 2;
+
+int usage(std::ostream& err, const std::string& message) {
+    err << "chess-cli: " << message << '\n';
+    return kUsage;
+}
+
+int squareIndex(const std::string& text, size_t at) {
+    const char f = text[at];
+    const char r = text[at + 1];
+    if (f < 'a' || f > 'h' || r < '1' || r > '8') return -1;
+    return 8 * ('8' - r) + (f - 'a');
+}
+
+int promotionKind(char letter) {
+    switch (letter) {
+        case 'n':
+            return 3;
+        case 'b':
+            return 4;
+        case 'r':
+            return 2;
+        case 'q':
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+std::string moveText(const ktSimpleMove& move) {
+    auto name = [](uint8_t s) { return s < 64 ? rules::kSharedSquareNames[s] : std::string("--"); };
+    std::string text = name(move.from) + name(move.to);
+    static const char letters[] = {0, 0, 'r', 'n', 'b', 'q'};
+    int kind = std::abs(move.promotionTo);
+    if (kind >= 2 && kind <= 5) text += letters[kind];
+    return text;
+}
+
+// Plays coordinate moves from the start position, each one of the strict legal moves of the side to move.
+bool playMoves(ktBoard& board, const std::vector<std::string>& moves, std::ostream& err) {
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const std::string& text = moves[i];
+        const std::string where = "move '" + text + "' at ply " + std::to_string(i + 1);
+        const int from = text.size() == 4 || text.size() == 5 ? squareIndex(text, 0) : -1;
+        const int to = from >= 0 ? squareIndex(text, 2) : -1;
+        const int kind = text.size() == 5 ? promotionKind(text[4]) : 0;
+        if (from < 0 || to < 0 || (text.size() == 5 && kind == 0)) {
+            usage(err, "malformed " + where + " (expected coordinates such as e2e4 or e7e8q)");
+            return false;
+        }
+        ktMovePtr match;
+        for (const ktMovePtr& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
+            if (m->from != from || m->to != to) continue;
+            if (m->canBePromoted && kind != 0 && std::abs(m->promotionTo) != kind) continue;
+            if (!m->canBePromoted && kind != 0 && kind != 5) continue;
+            match = m;
+            break;
+        }
+        if (!match) {
+            usage(err, "illegal " + where);
+            return false;
+        }
+        board.move(match);
+    }
+    return true;
+}
+
+int writeCommand(const std::vector<std::string>& args, std::ostream& err) {
+    std::string file;
+    int level = 0;
+    bool playerIsWhite = true;
+    bool promotionAny = false;
+    std::vector<std::string> moves;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--level") {
+            if (++i >= args.size()) return usage(err, "--level needs a number");
+            auto n = ZPlayerPrefs::ParseInt(args[i]);
+            if (!n) return usage(err, "--level needs a number, not '" + args[i] + "'");
+            level = *n;
+        } else if (a == "--player-black") {
+            playerIsWhite = false;
+        } else if (a == "--promotion-any") {
+            promotionAny = true;
+        } else if (a.rfind("--", 0) == 0) {
+            return usage(err, "unknown option '" + a + "'");
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            moves.push_back(a);
+        }
+    }
+    if (file.empty()) return usage(err, "snapshot write needs a FILE");
+
+    ktBoard board;
+    board.promotionToAny = promotionAny;
+    if (!playMoves(board, moves, err)) return kUsage;
+    // What the session writes at a turn step: the board's history itself and its counters.
+    ChessSnapshot snapshot;
+    snapshot.difficutly = level;
+    snapshot.whiteHasCastled = board.whiteHasCastled;
+    snapshot.blackHasCastled = board.blackHasCastled;
+    snapshot.playerIsWhite = playerIsWhite;
+    snapshot.movesHistory = board.moves;
+    snapshot.moveCount = board.moveCount;
+    snapshot.undoCount = board.revertCount;
+    if (!ChessProgressUtils::WriteSnapshotFile(file, snapshot)) {
+        err << "cannot write " << file << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int readCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) return usage(err, "snapshot read needs exactly one FILE");
+    // The reader's own log lines would repeat what this command prints.
+    platform::Log::Sink previous = platform::Log::setSink([](const std::string&) {});
+    std::shared_ptr<ChessSnapshot> snapshot = ChessProgressUtils::ReadSnapshotFile(args[0]);
+    ktBoard board;
+    bool replayed = snapshot && ChessProgressUtils::ReplaySnapshot(*snapshot, board);
+    platform::Log::setSink(previous);
+    if (!replayed) {
+        err << "Load Error\n";
+        return 1;
+    }
+    auto flag = [](bool b) { return b ? "true" : "false"; };
+    out << "level " << snapshot->difficutly << '\n';
+    out << "playerIsWhite " << flag(snapshot->playerIsWhite) << '\n';
+    out << "whiteHasCastled " << flag(snapshot->whiteHasCastled) << '\n';
+    out << "blackHasCastled " << flag(snapshot->blackHasCastled) << '\n';
+    out << "moveCount " << snapshot->moveCount << '\n';
+    out << "undoCount " << snapshot->undoCount << '\n';
+    out << "moves";
+    for (const ktMovePtr& m : snapshot->movesHistory) out << ' ' << moveText(*m);
+    out << '\n';
+    out << "fen " << board.boardToFEN() << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int snapshotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return usage(err, "snapshot needs 'write' or 'read'");
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "write") return writeCommand(rest, err);
+    if (args[0] == "read") return readCommand(rest, out, err);
+    return usage(err, "unknown snapshot command '" + args[0] + "'");
+}

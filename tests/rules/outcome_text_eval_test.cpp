@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "RulesTestSupport.h"
+#include "platform/base/Log.h"
+#include "rules/ktBoard.h"
+#include "rules/ktNotation.h"
+
+using namespace rules_test;
+
+namespace {
+const char* const kShuttle = "g1f3 g8f6 f3g1 f6g8 ";
+}
+
+TEST(Outcome, StalemateAndPlaying) {
+    std::string reason = "x";
+    ktBoard start;
+    EXPECT_FALSE(start.isStalemate(reason));
+    EXPECT_EQ(reason, "");
+
+    auto b = boardFrom("7k/5K2/6Q1/8/8/8/8/8", false);
+    EXPECT_FALSE(b->isChecked(false));
+    EXPECT_TRUE(b->isStalemate(reason));
+    EXPECT_EQ(reason, "No legals move");
+
+    ktBoard mated;  // checkmate is not a stalemate
+    ASSERT_TRUE(play(mated, "f2f3 e7e5 g2g4 d8h4"));
+    EXPECT_FALSE(mated.isStalemate(reason));
+}
+
+TEST(Outcome, KnightShuttleRepeatsTheMove) {
+    platform::LogCapture log;
+    ktBoard b;
+    ASSERT_TRUE(play(b, std::string(kShuttle) + kShuttle + "g1f3"));
+    EXPECT_FALSE(b.perpeptualCheck());  // 9 records: one cycle too few
+    ASSERT_TRUE(play(b, "g8f6 f3g1 f6g8 g1f3"));
+    ASSERT_EQ(b.moves.size(), 13u);
+    log.clear();
+    EXPECT_TRUE(b.perpeptualCheck());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"sameMove: 1", "sameMove: 2", "sameMove: 3"}));
+    std::string reason;
+    EXPECT_TRUE(b.isStalemate(reason));
+    EXPECT_EQ(reason, "Draw by Threefold Repetition rule");
+}
+
+TEST(Outcome, AnInterruptedShuttleDoesNotCount) {
+    ktBoard b;
+    // White's knight takes another road once (b1c3, c3b1); the position repeats but the move does not.
+    ASSERT_TRUE(play(b, std::string(kShuttle) + "b1c3 g8f6 c3b1 f6g8 " + kShuttle + "g1f3"));
+    platform::LogCapture log;
+    EXPECT_FALSE(b.perpeptualCheck());
+}
+
+TEST(Outcome, FiftyMovesAndMissingKing) {
+    ktBoard b;
+    std::string shuttle;
+    for (int i = 0; i < 12; ++i) shuttle += "g1f3 g8f6 f3g1 f6g8 ";
+    ASSERT_TRUE(play(b, shuttle + "g1f3"));  // 49 plies
+    EXPECT_FALSE(b.is50Moves());
+    ASSERT_TRUE(play(b, "g8f6"));
+    EXPECT_TRUE(b.is50Moves());
+    EXPECT_EQ(b.moves.size(), 50u);
+    EXPECT_FALSE(b.KingIsDead(true));
+    auto noWhiteKing = boardFrom("4k3/8/8/8/8/8/8/8", true);
+    EXPECT_TRUE(noWhiteKing->KingIsDead(true));
+    EXPECT_FALSE(noWhiteKing->KingIsDead(false));
+}
+
+TEST(Text, FenStrings) {
+    struct Case {
+        const char* moves;
+        const char* fen;
+    };
+    const Case cases[] = {
+        {"", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
+        {"e2e4 c7c5 g1f3", "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"},
+        {"e2e4 d7d5", "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2"},
+        {"e2e4 e7e5 e1e2 e8e7 e2e1 e7e8", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w - - 4 4"},
+        {"g2g4 b7b6 g4g5 c8b7 g5g6 b7h1", "rn1qkbnr/p1pppppp/1p4P1/8/8/8/PPPPPP1P/RNBQKBNb w Qkq - 0 4"},
+    };
+    for (const auto& c : cases) {
+        ktBoard b;
+        ASSERT_TRUE(play(b, c.moves)) << c.moves;
+        const auto squares = b.squares;
+        const auto count = b.moveCount;
+        EXPECT_EQ(b.boardToFEN(), c.fen) << c.moves;
+        EXPECT_EQ(b.squares, squares);
+        EXPECT_EQ(b.moveCount, count);
+        EXPECT_EQ(b.moves.size(), b.moves.size());
+    }
+}
+
+TEST(Text, Evaluation) {
+    struct Case {
+        const char* name;
+        const char* position;  // empty: start position after the moves
+        const char* moves;
+        int value;
+    };
+    const Case cases[] = {
+        {"start", "", "", -10},
+        {"after e4", "", "e2e4", 12},
+        {"two knights and a bishop: no pair", "4k3/8/8/8/8/8/8/1NB1K1N1", "", 0},
+        {"two bishops: pair", "4k3/8/8/8/8/8/8/2B1KB2", "", 0},
+        {"black pawn e5 is not mirrored", "4k3/8/8/4p3/8/8/8/4K3", "", 0},
+    };
+    // Values that are not given above are computed from the tables here, to show which terms count.
+    const int knightsAndBishop = 3000 - 5 + 3150 + 0 + 3000 - 5;  // b1 -5, c1 0, g1 -5
+    const int bishopPair = 3150 + 0 + 3150 - 10 + 200;            // c1 0, f1 -10
+    const int expected[] = {-10, 12, knightsAndBishop, bishopPair, -1000 - 23};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        std::unique_ptr<ktBoard> b = *c.position ? boardFrom(c.position, true) : std::make_unique<ktBoard>();
+        ASSERT_TRUE(play(*b, c.moves));
+        EXPECT_EQ(b->Evaluate(), c.value != 0 ? c.value : expected[i]) << c.name;
+    }
+}
+
+TEST(Text, SquareNamesAndDiagnostics) {
+    ktBoard b;
+    EXPECT_EQ(b.IndexFromCellName("e4"), 36);
+    EXPECT_EQ(b.IndexFromCellName("zz"), 0);
+    EXPECT_EQ(b.moveToString(ktSimpleMove(65, 65, 0)), "invalid move");
+    EXPECT_EQ(b.moveToString(ktCastlingMove(60, 62, 30, 63, 61)).rfind("(castling) ", 0), 0u);
+    EXPECT_NE(b.boardToNeatString().find('\n'), std::string::npos);
+    EXPECT_EQ(b.boardToString().find('\n'), std::string::npos);
+}
+
+TEST(Notation, WritesPgnAndReadsItBack) {
+    ktBoard b;
+    b.promotionToAny = true;
+    ASSERT_TRUE(play(b, "e2e4 d7d5 e4d5 g8f6 f1b5 c7c6 d5c6 d8a5 c6b7 e8d8 b7a8n a5b5 g1f3 b5b2 e1g1"));
+    const auto squares = b.squares;
+    ktNotation n(b);
+    const std::string pgn = n.writeFullNotation(ktNotation::Algebraic, ktNotation::PGN);
+    EXPECT_EQ(pgn.rfind("[Event \"Zandor\"]\n[Site \"Undefined site\"]\n[Date \"", 0), 0u) << pgn;
+    EXPECT_NE(pgn.find("[White \"Chessplayer1\"]\n[Black \"Chessplayer2\"]\n[Result \"1/2-1/2\"]\n"),
+              std::string::npos);
+    EXPECT_NE(pgn.find("1. e4 d5 2. exd5 Nf6 3. Bb5+ c6 4. dxc6 Qa5 5. cxb7+ Kd8 6. bxa8=N Qxb5 7. Nf3 Qxb2 "
+                       "8. O-O 1/2-1/2"),
+              std::string::npos)
+        << pgn;
+    EXPECT_EQ(b.squares, squares);
+    EXPECT_EQ(n.writeFullNotation(ktNotation::Coordinate, ktNotation::None).substr(0, 16),
+              "1. e2e4 d7d5 2. ");
+
+    ktNotation back;
+    EXPECT_EQ(back.Read(pgn), 15);
+    ASSERT_EQ(back.moves.size(), 15u);
+    for (std::size_t i = 0; i < 15; ++i) {
+        EXPECT_EQ(back.moves[i]->from, b.moves[i]->from) << i;
+        EXPECT_EQ(back.moves[i]->to, b.moves[i]->to) << i;
+    }
+    EXPECT_EQ(back.moves[10]->promotionTo, 3);
+
+    ktNotation coordinates;
+    coordinates.AddMove("e2-e4", ktNotation::Coordinate);
+    coordinates.AddMove("0-0", ktNotation::Coordinate);
+    coordinates.AddMove("e4", ktNotation::Algebraic);
+    ASSERT_EQ(coordinates.moves.size(), 1u);
+    EXPECT_EQ(coordinates.moves[0]->from, 52);
+    ktBoard replay;
+    replay.LoadGame(coordinates);
+    EXPECT_EQ(replay.squares[36], 1);
+
+    // A promotion record with four choices on the board is still one move.
+    ktBoard promoting;
+    promoting.promotionToAny = true;
+    ASSERT_TRUE(play(promoting, "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6"));
+    ktNotation promotion;
+    promotion.AddMove(std::make_shared<ktSimpleMove>(square("b7"), square("a8"), 0));
+    promoting.LoadGame(promotion);
+    EXPECT_EQ(promoting.moves.size(), 9u);
+    EXPECT_FALSE(promoting.whiteTurnToMove());
+}
