@@ -63,10 +63,9 @@ Board* buildBoard(engine::GameObject* parent, engine::Vec2 position) {
 
     auto* area = layer("BoardArea", root, w);
     auto* shadow = engine::GameObject::Create("Shadow", area);
-    shadow->transform.size = {w, w + 24};
-    shadow->transform.localPosition = {0, -10};
+    shadow->transform.size = {w, w + 16};
     auto* shadowImg = shadow->addComponent<engine::Image>();
-    shadowImg->color = engine::Color::rgba8(0, 0, 0, 110);
+    shadowImg->color = engine::Color::rgba8(0, 0, 0, 80);
     shadowImg->raycastTarget = false;
 
     auto* main = layer("BoardMain", area, w);

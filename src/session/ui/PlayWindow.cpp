@@ -84,10 +84,11 @@ void PlayWindow::setGameDiff(bool next) {
 void PlayWindow::setPieceColor(int piece) {
     if (piece < 0 || piece >= static_cast<int>(pieceColor.size())) return;
     if (Selected && pieceColor[piece]) {
-        Selected->setParent(pieceColor[piece]->parent());
+        if (Selected->parent() != pieceColor[piece]->parent())
+            Selected->setParent(pieceColor[piece]->parent());
         Selected->transform.localPosition = pieceColor[piece]->transform.localPosition;
-        // Drawn behind the choice it marks.
-        Selected->setSiblingIndex(std::max(0, pieceColor[piece]->siblingIndex()));
+        // Behind the choices: the marker is larger and frames the chosen one.
+        Selected->setAsFirstSibling();
     }
     if (engine::Engine::exists() && engine::scenes().activeSceneName() == "GameScene" && OnPlayerColorChanged)
         OnPlayerColorChanged(piece == 0);
