@@ -269,10 +269,10 @@ PlayWindow* buildPlayWindow(GameObject* parent, GameInfo* gameInfo) {
         auto tile =
             panelSprite(210, 210, 40, i == 0 ? media::Color::hex(0xF3E3C6) : media::Color::hex(0x4A5A7A),
                         i == 0 ? media::Color::hex(0xD9BF94) : media::Color::hex(0x2E3A52));
-        BasicButton* b = button(names[i], colors, {i == 0 ? -150.f : 150.f, 10}, {210, 210}, tile);
+        BasicButton* b = button(names[i], colors, {i == 0 ? -150.f : 150.f, 25}, {210, 210}, tile);
         image("King", b->gameObject(), {0, 10}, {160, 160}, ChessUtils::getPieceResouce(i == 0 ? 6 : -6))
             ->preserveAspect = true;
-        text("Label", colors, {i == 0 ? -150.f : 150.f, -125}, {210, 50}, names[i], 34, true);
+        text("Label", colors, {i == 0 ? -150.f : 150.f, -135}, {210, 50}, names[i], 34, true);
         w->pieceColor.push_back(b->gameObject());
     }
     w->playBtn = button("Play", panel, {0, -410}, {640, 150}, res.loadSprite("ui/button"), "", "Play", 56);
