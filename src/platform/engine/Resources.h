@@ -21,6 +21,9 @@ struct Sprite {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     std::string name;
+    // Pixels at the left, bottom, right and top edges that a sliced Image keeps unstretched (rounded
+    // corners of a panel); one sprite pixel draws as one canvas unit.
+    int border[4] = {0, 0, 0, 0};
 
     static std::shared_ptr<Sprite> solid(int width, int height, Color color);
 };
@@ -88,6 +91,8 @@ class Resources {
     void addSprite(const std::string& path, SpritePtr sprite);
     void addSpriteFactory(const std::string& path, std::function<SpritePtr()> factory);  // made on first load
     SpritePtr loadSprite(const std::string& path);                                       // null when absent
+    // Every sprite directly or deeper under `folder` ("skin/X" gives "skin/X/..."), ordered by path.
+    std::vector<SpritePtr> loadAllSprites(const std::string& folder);
 
     void addClip(const std::string& path, AudioClipPtr clip);
     void addClipFactory(const std::string& path, std::function<AudioClipPtr()> factory);
