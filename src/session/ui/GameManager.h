@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Widgets.h"
-#include "session/ui/BasicButtonCompat.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 class GameManager : public engine::Component {
   public:

@@ -3,8 +3,8 @@
 // leads to the mode and colour picker.
 #include <string>
 
-#include "session/ui/BasicButtonCompat.h"
 #include "session/ui/Popup.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 class PlayWindow;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "session/ui/BasicButtonCompat.h"
 #include "session/ui/Popup.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 class GameInfo;
 
