@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameController.h"
 #include "board_view/ChessUtils.h"
 #include "board_view_ui/ViewTestMedia.h"
+#include "platform/base/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "session/ui/GameScreenViews.h"
 #include "session/ui/GameTime.h"
@@ -251,6 +253,23 @@ TEST_F(GameViewsTest, PlayStartsTheGameOnceTheSlideEnds) {
     EXPECT_FALSE(w->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(w->PopupObj->gameObject()->transform.localPosition.x, w->StartedPos);
     EXPECT_FLOAT_EQ(w->StartedPos, 1100.f);
+}
+
+TEST_F(GameViewsTest, UnwiredPickerUsesTheApplicationController) {
+    PlayWindow* w = v.playWindow;
+    w->gameInfo = nullptr;
+    w->OnStartGame = nullptr;
+    platform::LogCapture log;  // this test has no loading scene to go through
+    GameController& gc = GameController::Instance();
+    w->show();
+    app.stepFor(0.6f);
+    tap(w->nextBtn->gameObject());
+    EXPECT_EQ(gc.myGameInfo->CurrentMode, GameModeType::MEDIUM);
+    tap(w->playBtn->gameObject());
+    app.stepFor(0.7f);
+    EXPECT_EQ(gc.currentName, ScenceName::MainPlayGame);
+    EXPECT_EQ(gc.LastSceneName, ScenceName::MenuScene);
+    GameController::DestroyInstance();
 }
 
 TEST_F(GameViewsTest, PromotionPopupOffersThePromotingSidesPieces) {
