@@ -162,6 +162,11 @@ TEST_F(GameViewsTest, GameOverContinueLeadsToThePicker) {
     EXPECT_EQ(v.gameOverWindow->BestTimeValueTxt->text, "--:--");
     app.stepFor(0.4f);
     EXPECT_FLOAT_EQ(v.gameOverWindow->PopupObj->gameObject()->transform.localScale.x, 1.f);
+    // The display's buttons stay in reach over the window (an undo takes the game back up).
+    int undos = 0;
+    v.gameManager->ButtonUndo->OnClick = [&] { ++undos; };
+    EXPECT_TRUE(tap(v.gameManager->ButtonUndo->gameObject()));
+    EXPECT_EQ(undos, 1);
 
     engine::GameObject* cont = v.gameOverWindow->continueButton->gameObject();
     ASSERT_TRUE(tap(cont));

@@ -18,6 +18,9 @@ void GameOverWindow::show(const std::string& title, float timeValue, float bestT
     _leaving = false;
     gameObject()->SetActive(true);
     if (titleTxt) titleTxt->text = title;
+    if (resultImage)
+        resultImage->color =
+            title == "You Win" ? engine::Color::white() : engine::Color{0.55f, 0.6f, 0.7f, 0.6f};
     if (timeValueTxt) timeValueTxt->text = GameTime::FormatTime(timeValue);
     if (BestTimeValueTxt) BestTimeValueTxt->text = GameTime::FormatBestTime(bestTimeValue);
     if (Window) {

@@ -13,6 +13,7 @@ class GameOverWindow : public Popup {
     engine::Text* titleTxt = nullptr;
     engine::Text* timeValueTxt = nullptr;
     engine::Text* BestTimeValueTxt = nullptr;
+    engine::Image* resultImage = nullptr;   // bright for a win, dimmed for a loss or a draw
     BasicButton* continueButton = nullptr;  // calls hide()
     PlayWindow* playWindow = nullptr;       // the picker that follows
 
