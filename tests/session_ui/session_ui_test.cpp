@@ -128,6 +128,9 @@ TEST_F(GameViewsTest, DisplayShowsPlayersTurnAndTime) {
     EXPECT_EQ(gm->Player1->text, "Player 1");
     EXPECT_EQ(gm->Player2->text, "Player 2");
     EXPECT_EQ(gm->Player1Avatar->sprite, king);
+    EXPECT_EQ(gm->Player2Caption->text, "Human");
+    gm->SetInfo("EASY", "Player 1", "AI", king, king);
+    EXPECT_EQ(gm->Player2Caption->text, "Computer");
 
     gm->updateCurrentTurnVisually(true);
     app.stepFor(0.1f);

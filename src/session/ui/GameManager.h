@@ -20,6 +20,9 @@ class GameManager : public engine::Component {
     engine::GameObject* player1TurnObj = nullptr;
     engine::GameObject* Player2TurnObj = nullptr;
     engine::Text* GameTimeTxt = nullptr;
+    // The line under each name: "Computer" for the computer opponent, else "Human".
+    engine::Text* Player1Caption = nullptr;
+    engine::Text* Player2Caption = nullptr;
     BasicButton* ButtonHome = nullptr;
     BasicButton* ButtonUndo = nullptr;
     BasicButton* ButtonSettings = nullptr;

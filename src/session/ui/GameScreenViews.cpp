@@ -96,6 +96,7 @@ const Color kAccent = Color::rgba8(0x69, 0xF0, 0xAE);
 // One player's card: avatar with its turn ring, name, and the "to move" marker.
 struct Card {
     engine::Text* name;
+    engine::Text* caption;
     engine::Image* avatar;
     engine::CanvasGroup* turn;
     GameObject* turnObj;
@@ -122,14 +123,14 @@ Card playerCard(const std::string& name, GameObject* parent, float y, const std:
     auto* avatar = image("Avatar", card, {-405, 4}, {120, 120}, nullptr);
     avatar->preserveAspect = true;
     auto* nameTxt = text("Name", card, {-70, 22}, {500, 64}, who, 50, true, engine::TextAnchor::MiddleLeft);
-    text("Caption", card, {-70, -36}, {500, 44}, who == "AI" ? "Computer" : "Human", 32, false,
-         engine::TextAnchor::MiddleLeft, kMuted);
+    auto* caption = text("Caption", card, {-70, -36}, {500, 44}, who == "AI" ? "Computer" : "Human", 32,
+                         false, engine::TextAnchor::MiddleLeft, kMuted);
 
     auto* turnObj = rect("ToMove", card, {330, 0}, {300, 80});
     image("Dot", turnObj, {-110, 0}, {64, 64}, res.loadSprite("ui/turn_indicator"));
     text("Text", turnObj, {30, 0}, {220, 60}, "To move", 36, true, engine::TextAnchor::MiddleLeft, kAccent);
     turnObj->SetActive(false);
-    return {nameTxt, avatar, turn, turnObj};
+    return {nameTxt, caption, avatar, turn, turnObj};
 }
 
 // The players' cards go in `hud`; the bars with the buttons, title and clock in `bars`, which the
@@ -151,6 +152,8 @@ GameManager* buildHud(GameObject* hud, GameObject* bars) {
     const Card p1 = playerCard("Player1Card", hud, -650, "Player 1");
     gm->Player1 = p1.name;
     gm->Player2 = p2.name;
+    gm->Player1Caption = p1.caption;
+    gm->Player2Caption = p2.caption;
     gm->Player1Avatar = p1.avatar;
     gm->Player2Avatar = p2.avatar;
     gm->Player1Turn = p1.turn;
