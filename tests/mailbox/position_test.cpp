@@ -199,8 +199,59 @@ bool referenceAttacks(const ChessEngine& e, int square, int s) {
     return false;
 }
 
+// The capture generation finds first blockers on bitboards; this is the square-by-square walk it replaces,
+// with the same order, flags and scores.
+std::vector<ValuedMove> referenceCaptures(const ChessEngine& e) {
+    std::vector<ValuedMove> out;
+    const int side = e.side, xside = e.xside;
+    auto add = [&](int from, int to, int bits) {
+        auto mv = [&](int promote, int b) {
+            return Move{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                        static_cast<std::uint8_t>(promote), static_cast<std::uint8_t>(b)};
+        };
+        if ((bits & MOVE_PAWN) && (side == LIGHT ? to <= 7 : to >= 56)) {
+            for (int p = KNIGHT; p <= QUEEN; ++p)
+                out.push_back({mv(p, bits | MOVE_PROMOTE), 1000000 + 10 * p});
+            return;
+        }
+        const int score =
+            e.color[to] != EMPTY ? 1000000 + 10 * e.piece[to] - e.piece[from] : e.heuristicHistory[from][to];
+        out.push_back({mv(0, bits), score});
+    };
+    for (int i = 0; i < 64; ++i) {
+        if (e.color[i] != side) continue;
+        const int p = e.piece[i];
+        if (p == PAWN) {
+            const int forward = side == LIGHT ? -8 : 8;
+            if (i % 8 != 0 && e.color[i + forward - 1] == xside) add(i, i + forward - 1, 17);
+            if (i % 8 != 7 && e.color[i + forward + 1] == xside) add(i, i + forward + 1, 17);
+            if ((side == LIGHT ? i <= 15 : i >= 48) && e.color[i + forward] == EMPTY) add(i, i + forward, 16);
+            continue;
+        }
+        for (int j = 0; j < ChessEngine::offsets[p]; ++j) {
+            for (int n = i;;) {
+                n = ChessEngine::mailbox[ChessEngine::mailbox64[n] + ChessEngine::offset[p][j]];
+                if (n == -1) break;
+                if (e.color[n] != EMPTY) {
+                    if (e.color[n] == xside) add(i, n, 1);
+                    break;
+                }
+                if (!ChessEngine::slide[p]) break;
+            }
+        }
+    }
+    if (e.ep != -1) {
+        const int back = side == LIGHT ? 8 : -8;
+        for (const int from : {e.ep + back - 1, e.ep + back + 1}) {
+            const bool wraps = from == e.ep + back - 1 ? e.ep % 8 == 0 : e.ep % 8 == 7;
+            if (!wraps && e.color[from] == side && e.piece[from] == PAWN) add(from, e.ep, 21);
+        }
+    }
+    return out;
+}
+
 // Random games from busy positions: every Make/TakeBack pair restores the position, and the attack
-// test agrees with the reference on every square.
+// test and the capture generation agree with their references.
 TEST(MailboxMoves, MakeTakeBackRestoresAndAttacksMatchReference) {
     std::mt19937 rng(7);
     const char* fens[] = {kStart, kKiwipete,
@@ -213,6 +264,15 @@ TEST(MailboxMoves, MakeTakeBackRestoresAndAttacksMatchReference) {
             for (int step = 0; step < 24; ++step) {
                 for (int s = 0; s < 64; ++s)
                     for (int c = 0; c < 2; ++c) ASSERT_EQ(e.Attacks(s, c), referenceAttacks(e, s, c)) << fen;
+                ASSERT_TRUE(e.GeneratePlyCaptureMoves());
+                const auto expected = referenceCaptures(e);
+                const auto captures = plyMoves(e);
+                ASSERT_EQ(captures.size(), expected.size()) << fen;
+                for (std::size_t k = 0; k < captures.size(); ++k) {
+                    ASSERT_EQ(captures[k].move, expected[k].move) << fen << " at " << k;
+                    ASSERT_EQ(captures[k].move.bits, expected[k].move.bits) << fen << " at " << k;
+                    ASSERT_EQ(captures[k].score, expected[k].score) << fen << " at " << k;
+                }
                 ASSERT_TRUE(e.GeneratePlyMoves());
                 const auto list = plyMoves(e);
                 const Snapshot before = snap(e);
