@@ -249,12 +249,9 @@ ChessProgressUtils::DecodeStatus ChessProgressUtils::Decode(const std::string& b
     }
     const nrbf::Document& doc = *result.document;
     const nrbf::Object* root = doc.find(doc.rootId);
-    Kind rootKind = kindOf(root);
-    if (rootKind == Kind::Stage) return DecodeStatus::NotASnapshot;
-    if (rootKind != Kind::Snapshot) {
-        setError(error, "the root is not a snapshot");
-        return DecodeStatus::Damaged;
-    }
+    // Every class in the stream was accepted, so a root of another kind (a stage file, a bare move
+    // list or move record) is a whole object that is simply not a snapshot.
+    if (kindOf(root) != Kind::Snapshot) return DecodeStatus::NotASnapshot;
     auto damaged = [&](const std::string& why) {
         setError(error, why);
         return DecodeStatus::Damaged;
@@ -367,7 +364,8 @@ bool ChessProgressUtils::WriteSnapshotFile(const std::string& path, const ChessS
 
 std::shared_ptr<ChessSnapshot> ChessProgressUtils::ReadSnapshotFile(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
+    // A folder in the file's place counts as no file.
+    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) return nullptr;
     std::string bytes;
     std::string error = "cannot read the file";
     std::shared_ptr<ChessSnapshot> snapshot;

@@ -220,7 +220,9 @@ bool StageUtils::AcceptsClass(const nrbf::ClassShape& shape) {
 
 std::optional<StageMap> StageUtils::LoadData(const std::string& fileName) {
     std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) return std::nullopt;
+    // A folder in the file's place counts as no file.
+    if (!std::filesystem::exists(fileName, ec) || std::filesystem::is_directory(fileName, ec))
+        return std::nullopt;
     std::string bytes;
     std::string error = "cannot read the file";
     std::optional<StageMap> map;
