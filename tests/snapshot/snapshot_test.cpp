@@ -189,9 +189,9 @@ TEST_F(SnapshotTest, AnObjectOfAnotherClassIsNotASnapshotButNotDamaged) {
         std::string bytes;
     } cases[] = {
         {"a stage file", StageUtils::Encode(stages)},
-        {"the move list", rootedAt(2)},
-        {"the list's array", rootedAt(3)},
-        {"a move record", rootedAt(4)},
+        {"the move list", rootedAt(3)},
+        {"the list's array", rootedAt(4)},
+        {"a move record", rootedAt(5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
