@@ -185,10 +185,12 @@ std::string ChessProgressUtils::Encode(const ChessSnapshot& snapshot) {
     doc.rootId = 1;
     doc.libraries[kGameLibrary] = gamelib::kGameLibraryName;
 
-    // Ids in the order the writer meets the records: root, list, array, then the moves breadth first.
+    // Ids from one counter, as the platform's serializer draws them: the root, our library (written
+    // with the root's record), the list, its array, then the moves breadth first. A library must not
+    // share an id with an object: the platform's own decoder refuses such a stream.
     std::unordered_map<const ktSimpleMove*, int32_t> ids;
     std::vector<const ktSimpleMove*> order;
-    int32_t next = 4;
+    int32_t next = 5;
     auto idOf = [&](const ktMovePtr& move) -> int32_t {
         if (!move) return 0;
         auto [it, fresh] = ids.try_emplace(move.get(), next);
@@ -200,7 +202,7 @@ std::string ChessProgressUtils::Encode(const ChessSnapshot& snapshot) {
     };
 
     const size_t size = snapshot.movesHistory.size();
-    nrbf::Object array{3, true, nullptr, MemberType::userClass("ktSimpleMove", kGameLibrary), {}};
+    nrbf::Object array{4, true, nullptr, MemberType::userClass("ktSimpleMove", kGameLibrary), {}};
     array.values.resize(listCapacity(size), Value::null());
     for (size_t i = 0; i < size; ++i) {
         int32_t id = idOf(snapshot.movesHistory[i]);
@@ -225,15 +227,15 @@ std::string ChessProgressUtils::Encode(const ChessSnapshot& snapshot) {
         {},
         {Value::int32(snapshot.difficutly), Value::boolean(snapshot.whiteHasCastled),
          Value::boolean(snapshot.blackHasCastled), Value::boolean(snapshot.playerIsWhite),
-         Value::reference(2), Value::int32(snapshot.moveCount), Value::int32(snapshot.undoCount)}};
+         Value::reference(3), Value::int32(snapshot.moveCount), Value::int32(snapshot.undoCount)}};
     // The list's change counter is not kept by the board; its size stands in (readers ignore it).
-    doc.objects[2] = nrbf::Object{2,
+    doc.objects[3] = nrbf::Object{3,
                                   false,
                                   shapes.list,
                                   {},
-                                  {Value::reference(3), Value::int32(static_cast<int32_t>(size)),
+                                  {Value::reference(4), Value::int32(static_cast<int32_t>(size)),
                                    Value::int32(static_cast<int32_t>(size))}};
-    doc.objects[3] = std::move(array);
+    doc.objects[4] = std::move(array);
     return nrbf::write(doc);
 }
 
@@ -249,12 +251,9 @@ ChessProgressUtils::DecodeStatus ChessProgressUtils::Decode(const std::string& b
     }
     const nrbf::Document& doc = *result.document;
     const nrbf::Object* root = doc.find(doc.rootId);
-    Kind rootKind = kindOf(root);
-    if (rootKind == Kind::Stage) return DecodeStatus::NotASnapshot;
-    if (rootKind != Kind::Snapshot) {
-        setError(error, "the root is not a snapshot");
-        return DecodeStatus::Damaged;
-    }
+    // Every class in the stream was accepted, so a root of another kind (a stage file, a bare move
+    // list or move record) is a whole object that is simply not a snapshot.
+    if (kindOf(root) != Kind::Snapshot) return DecodeStatus::NotASnapshot;
     auto damaged = [&](const std::string& why) {
         setError(error, why);
         return DecodeStatus::Damaged;
@@ -367,7 +366,8 @@ bool ChessProgressUtils::WriteSnapshotFile(const std::string& path, const ChessS
 
 std::shared_ptr<ChessSnapshot> ChessProgressUtils::ReadSnapshotFile(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
+    // A folder in the file's place counts as no file.
+    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) return nullptr;
     std::string bytes;
     std::string error = "cannot read the file";
     std::shared_ptr<ChessSnapshot> snapshot;

@@ -1,5 +1,7 @@
 #include "settings/GameInfo.h"
 
+#include <cmath>
+
 #include "settings/ZPlayerPrefs.h"
 
 void GameInfo::LoadData() {
@@ -61,7 +63,19 @@ int GameInfo::getBestTime(GameModeType gameMode) const {
     return field ? *field : 0;
 }
 
+namespace {
+
+// Truncation toward zero; a time outside the 32-bit range saturates (a plain cast would be undefined).
+int32_t truncatedSeconds(float seconds) {
+    if (std::isnan(seconds)) return 0;
+    if (seconds >= 2147483648.0f) return INT32_MAX;
+    if (seconds <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(seconds);
+}
+
+}  // namespace
+
 void GameInfo::setBestTime(GameModeType gameMode, float gameTime) {
-    if (int32_t* field = bestTimeField(gameMode)) *field = static_cast<int32_t>(gameTime);
+    if (int32_t* field = bestTimeField(gameMode)) *field = truncatedSeconds(gameTime);
     SaveData();
 }

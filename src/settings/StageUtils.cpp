@@ -12,7 +12,10 @@ namespace nrbf = platform::nrbf;
 
 namespace {
 
-constexpr int32_t kGameLibrary = 2;
+// Ids come from one counter, as the platform's serializer draws them: the dictionary 1, its comparer
+// 2, the pair array 3, our library 4 (first needed by the pairs), then the stage records. A library
+// must not share an id with an object: the platform's own decoder refuses such a stream.
+constexpr int32_t kGameLibrary = 4;
 
 const std::string kInt32 = std::string("System.Int32") + gamelib::kMscorlibSuffix;
 const std::string kStageArg = std::string("StageInfo, ") + gamelib::kGameLibraryName;
@@ -142,7 +145,7 @@ std::string StageUtils::Encode(const StageMap& data) {
         array.elementType = nrbf::MemberType::systemClass(pairName);
         // Pairs are value types, written in place with negative ids; the records they point to
         // follow the array in order.
-        int32_t next = 4;
+        int32_t next = 5;
         int32_t inlineId = -1;
         for (const auto& [key, info] : data) {
             nrbf::Object entry{inlineId, false, pair, {}, {nrbf::Value::int32(key), nrbf::Value::null()}};
@@ -220,7 +223,9 @@ bool StageUtils::AcceptsClass(const nrbf::ClassShape& shape) {
 
 std::optional<StageMap> StageUtils::LoadData(const std::string& fileName) {
     std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) return std::nullopt;
+    // A folder in the file's place counts as no file.
+    if (!std::filesystem::exists(fileName, ec) || std::filesystem::is_directory(fileName, ec))
+        return std::nullopt;
     std::string bytes;
     std::string error = "cannot read the file";
     std::optional<StageMap> map;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/PreferenceStore.h"
 #include "settings/DataConst.h"
@@ -130,6 +132,20 @@ TEST_F(GameInfoTest, BestTimeByMode) {
     EXPECT_EQ(back.BestTimeExpert, 59);
     EXPECT_EQ(back.ShowLastMove, 1);  // every key was saved with it
     EXPECT_TRUE(store().hasKey("kPromotionRule"));
+
+    // Times beyond the 32-bit range saturate rather than wrap; not a number stores 0.
+    struct Case {
+        float time;
+        int32_t stored;
+    } cases[] = {
+        {0.99f, 0}, {-0.5f, 0}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1}, {INFINITY, 2147483647},
+        {NAN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        info.setBestTime(GameModeType::HARD, c.time);
+        EXPECT_EQ(info.BestTimeHard, c.stored);
+    }
 }
 
 TEST_F(GameInfoTest, RefusedWriteReachesTheCallerAndTheFileStaysWhole) {

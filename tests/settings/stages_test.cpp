@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/base/Log.h"
@@ -148,6 +149,9 @@ TEST_F(StagesTest, FailedSaveReturnsFalse) {
     EXPECT_FALSE(StageUtils::Save(_dir.path() + "/missing/x.dat", map));
     EXPECT_TRUE(StageUtils::Save(path("x.dat"), map));
     EXPECT_EQ(StageUtils::LoadData(path("y.dat")), std::nullopt);
+    std::filesystem::create_directories(path("folder.dat"));  // a folder is no file
+    EXPECT_EQ(StageUtils::LoadData(path("folder.dat")), std::nullopt);
+    EXPECT_FALSE(log.contains("problem with reading it"));
     EXPECT_EQ(StageUtils::LoadData(path("x.dat"))->size(), 1u);
 }
 

@@ -175,11 +175,36 @@ TEST_F(SnapshotTest, DamagedFilesGiveLoadErrorAndNoSnapshot) {
     }
 }
 
-TEST_F(SnapshotTest, AStageFileIsNotASnapshotButNotDamaged) {
+TEST_F(SnapshotTest, AnObjectOfAnotherClassIsNotASnapshotButNotDamaged) {
     StageMap stages{{0, std::make_shared<StageInfo>(0)}};
-    std::ofstream(levelFile(0), std::ios::binary) << StageUtils::Encode(stages);
+    std::string game = ChessProgressUtils::Encode(*snapshotOf(*play({"e2e4", "e7e5"}), 0, true));
+    // The same whole stream with its header naming another of its objects as the root.
+    auto rootedAt = [&](char id) {
+        std::string s = game;
+        s[1] = id;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a stage file", StageUtils::Encode(stages)},
+        {"the move list", rootedAt(3)},
+        {"the list's array", rootedAt(4)},
+        {"a move record", rootedAt(5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(levelFile(0), std::ios::binary | std::ios::trunc) << c.bytes;
+        platform::LogCapture log;
+        EXPECT_EQ(ChessProgressUtils::LoadSnapShot(0), nullptr);
+        EXPECT_FALSE(log.contains("Load Error"));
+    }
+    // A folder in the file's place is no file: nothing to read.
+    std::filesystem::remove(levelFile(1));
+    std::filesystem::create_directories(levelFile(1));
     platform::LogCapture log;
-    EXPECT_EQ(ChessProgressUtils::LoadSnapShot(0), nullptr);
+    EXPECT_EQ(ChessProgressUtils::LoadSnapShot(1), nullptr);
     EXPECT_FALSE(log.contains("Load Error"));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/storage/Nrbf.h"
 #include "rules/ktBoard.h"
 #include "session/ChessProgressUtils.h"
 #include "settings/StageUtils.h"
@@ -67,13 +68,13 @@ TEST(IndependentReader, DecodesASnapshot) {
                          "ClassWithMembersAndTypes id=1 ChessSnapshot lib=2",
                          "  difficutly=1",
                          "  playerIsWhite=True",
-                         "  movesHistory=ref(2)",
+                         "  movesHistory=ref(3)",
                          "  undoCount=5",
                          "  _size=3",
-                         "BinaryArray id=3 rank=1 lengths=[4] type=4 ('ktSimpleMove', 2)",
+                         "BinaryArray id=4 rank=1 lengths=[4] type=4 ('ktSimpleMove', 2)",
                          "  [3]=null",
-                         "ClassWithMembersAndTypes id=4 ktSimpleMove lib=2",
-                         "ClassWithId id=6 of=4 ktSimpleMove",
+                         "ClassWithMembersAndTypes id=5 ktSimpleMove lib=2",
+                         "ClassWithId id=7 of=5 ktSimpleMove",
                          "  capturedType=-1",
                          "MessageEnd",
                          "consumed " + size + " of " + size + " bytes",
@@ -97,8 +98,36 @@ TEST(IndependentReader, DecodesAStageLadder) {
                          "  Version=300",
                          "  HashSize=431",
                          "  [299]=#-300",
-                         "ClassWithId id=11 of=4 StageInfo",
+                         "ClassWithId id=12 of=5 StageInfo",
                          "  Star=2",
                          "consumed " + size + " of " + size + " bytes",
                      });
+}
+
+// The platform's own decoder keeps libraries and objects in one id space and refuses a stream that
+// gives a library the id of an object.
+TEST(OurFiles, NoLibraryTakesTheIdOfAnObject) {
+    ktBoard board;
+    board.move(board.findStrictLegalMoves(true).front());
+    ChessSnapshot snapshot;
+    snapshot.movesHistory = board.moves;
+    StageMap stages{{0, std::make_shared<StageInfo>(0)}, {1, std::make_shared<StageInfo>(1)}};
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"snapshot", ChessProgressUtils::Encode(snapshot)},
+        {"stages", StageUtils::Encode(stages)},
+    };
+    auto acceptAll = [](const platform::nrbf::ClassShape&, const std::map<int32_t, std::string>&) {
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = platform::nrbf::read(c.bytes, acceptAll);
+        ASSERT_TRUE(result.document) << result.error;
+        ASSERT_FALSE(result.document->libraries.empty());
+        for (const auto& [id, name] : result.document->libraries)
+            EXPECT_EQ(result.document->find(id), nullptr) << id;
+    }
 }

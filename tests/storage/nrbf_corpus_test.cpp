@@ -5,6 +5,8 @@
 
 #include "../fuzz/nrbf_fuzz_entry.h"
 #include "platform/storage/AtomicFile.h"
+#include "session/ChessProgressUtils.h"
+#include "settings/StageUtils.h"
 
 TEST(NrbfCorpus, EveryInputIsHandled) {
     size_t count = 0;
@@ -16,4 +18,17 @@ TEST(NrbfCorpus, EveryInputIsHandled) {
         ++count;
     }
     EXPECT_GT(count, 0u);
+}
+
+// Seeds written by an earlier build, which gave our library the id of an object: players' saved
+// files look like these and must still load.
+TEST(NrbfCorpus, FilesOfTheEarlierBuildStillLoad) {
+    std::string bytes;
+    ASSERT_TRUE(platform::readWholeFile(std::string(NRBF_CORPUS_DIR) + "/snapshot-game", bytes));
+    std::shared_ptr<ChessSnapshot> snapshot;
+    EXPECT_EQ(ChessProgressUtils::Decode(bytes, snapshot), ChessProgressUtils::DecodeStatus::Ok);
+    ASSERT_TRUE(platform::readWholeFile(std::string(NRBF_CORPUS_DIR) + "/stages-3", bytes));
+    auto stages = StageUtils::Decode(bytes);
+    ASSERT_TRUE(stages);
+    EXPECT_EQ(stages->size(), 3u);
 }

@@ -54,6 +54,13 @@ class Dumper:
         self.s = Stream(data)
         self.metadata = {}  # object id -> (class name, [(member, binary type, extra)])
         self.lines = []
+        self.ids = set()  # libraries and objects draw on one id space; positive ids are unique
+
+    def claim(self, rid):
+        if rid > 0:
+            if rid in self.ids:
+                raise ValueError("record id %d used twice" % rid)
+            self.ids.add(rid)
 
     def member_types(self, count):
         kinds = [self.s.u8() for _ in range(count)]
@@ -80,6 +87,7 @@ class Dumper:
             oid, meta = s.i32(), s.i32()
             name, members = self.metadata[meta]
             head = "ClassWithId id=%d of=%d %s" % (oid, meta, name)
+            self.claim(oid)
         else:
             oid, name, count = s.i32(), s.string(), s.i32()
             names = [s.string() for _ in range(count)]
@@ -90,6 +98,7 @@ class Dumper:
             if rtype == 5:
                 head += " lib=%d" % s.i32()
             self.metadata[oid] = (name, members)
+            self.claim(oid)
         self.emit(indent, head)
         for mname, kind, extra in members:
             self.emit(indent + 1, "%s=%s" % (mname, self.value(kind, extra, indent)))
@@ -98,6 +107,7 @@ class Dumper:
     def array(self, indent):
         s = self.s
         oid, shape, rank = s.i32(), s.u8(), s.i32()
+        self.claim(oid)
         lengths = [s.i32() for _ in range(rank)]
         if shape in (3, 4, 5):
             [s.i32() for _ in range(rank)]
@@ -142,6 +152,7 @@ class Dumper:
         rtype = s.u8()
         if rtype == 12:             # BinaryLibrary, may precede the record that needs it
             lid, name = s.i32(), s.string()
+            self.claim(lid)
             self.emit(indent, "BinaryLibrary id=%d %s" % (lid, name))
             return self.record(indent, as_value) if as_value else None
         if rtype == 9:
@@ -154,6 +165,7 @@ class Dumper:
             return self.array(indent)
         if rtype == 6:
             oid, text = s.i32(), s.string()
+            self.claim(oid)
             return "string#%d %r" % (oid, text)
         if rtype == 11:
             self.emit(indent, "MessageEnd")
