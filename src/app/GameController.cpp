@@ -1,6 +1,7 @@
 #include "app/GameController.h"
 
 #include "platform/engine/Engine.h"
+#include "settings/StageManager.h"
 #include "shell/scenes/Loading.h"
 
 std::unique_ptr<GameController> GameController::instance;
@@ -95,4 +96,12 @@ void GameController::unLoadScence(ScenceName stage, bool /*loadIntop*/) {
 
 void GameController::openSettings() {
     engine::scenes().loadScene("Settings", engine::LoadSceneMode::Additive);
+}
+
+void GameController::nextStage() {
+    GameInfo& info = *myGameInfo;
+    if (!info.CurrentState) return;
+    std::shared_ptr<StageInfo> next =
+        StageManager::Instance().getNextStageInfo(info.CurrentMode, info.CurrentState->Id);
+    if (next) info.CurrentState = next;
 }

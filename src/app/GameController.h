@@ -48,6 +48,9 @@ class GameController {
     void loadSceneWithLoading(const std::string& sceneName, bool loadAdditive);
     void unLoadScence(ScenceName stage, bool loadIntop);
     void openSettings();
+    // Moves CurrentState to the next stage of the current mode's ladder, when there is one (no current
+    // stage counts as none).
+    void nextStage();
 
   private:
     GameController() = default;

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "settings/StageManager.h"
 #include "shell/scenes/Loading.h"
 
 using namespace shell_test;
@@ -32,6 +33,26 @@ TEST_F(ShellTest, GameControllerLoadsSettingsOnFirstUseAndKeepsOneLevelOfHistory
     gc.unLoadScence(ScenceName::MainPlayGame, false);
     EXPECT_EQ(gc.currentName, ScenceName::MenuScene);
     EXPECT_EQ(gc.getCurrentMode(), GameModeType::HARD);
+}
+
+TEST_F(ShellTest, NextStageFollowsTheCurrentModesLadderAndStopsAtItsEnd) {
+    GameController& gc = GameController::Instance();
+    GameInfo& info = *gc.myGameInfo;
+    StageManager::ResetInstance();
+    info.CurrentMode = GameModeType::MEDIUM;
+    gc.nextStage();  // no current stage: nothing to follow
+    EXPECT_EQ(info.CurrentState, nullptr);
+
+    info.CurrentState = StageManager::Instance().getListWithPage(GameModeType::MEDIUM, 0).at(5);
+    gc.nextStage();
+    ASSERT_NE(info.CurrentState, nullptr);
+    EXPECT_EQ(info.CurrentState->Id, 6);
+
+    info.CurrentState = StageManager::Instance().getListWithPage(GameModeType::MEDIUM, 24).back();
+    ASSERT_EQ(info.CurrentState->Id, 299);
+    gc.nextStage();
+    EXPECT_EQ(info.CurrentState->Id, 299);
+    StageManager::ResetInstance();
 }
 
 TEST_F(ShellTest, SkinLookupsClampToTheLastSprite) {
