@@ -2,6 +2,7 @@
 #include "shell/ui/dialogs/BasicPopup.h"
 #include "shell/ui/dialogs/Dialog.h"
 #include "shell/ui/dialogs/InputDialog.h"
+#include "shell/ui/dialogs/PopupTransition.h"
 #include "shell/ui/widgets/BasicButton.h"
 
 using namespace shell_test;
@@ -143,6 +144,37 @@ TEST_F(DialogTest, InputDialogHandsOverTheTextThenFadesAndRemovesItself) {
     frames(0.6f);
     EXPECT_EQ(go->getComponent<InputDialog>(), nullptr);
     EXPECT_NEAR(go->getComponent<engine::CanvasGroup>()->alpha, 0.f, 1e-4);  // the faded object stays
+}
+
+TEST_F(DialogTest, PlacedWindowsGrowFromAFixedSmallScaleToTheirOwn) {
+    struct Case {
+        const char* what;
+        float from;  // the scale the appear animation starts at, whatever the window's own scale
+        float seconds;
+        void (*attach)(engine::GameObject*);
+    };
+    const Case cases[] = {
+        {"PopupTransition", PopupTransition::kSmallScale, PopupTransition::kSeconds,
+         [](engine::GameObject* go) {
+             auto* t = go->addComponent<PopupTransition>();
+             t->popupRect = go;
+             t->canvasGroup = go->addComponent<engine::CanvasGroup>();
+         }},
+        {"InputDialog", InputDialog::kSmallScale, InputDialog::kSeconds,
+         [](engine::GameObject* go) {
+             go->addComponent<InputDialog>()->cvGroup = go->addComponent<engine::CanvasGroup>();
+         }},
+    };
+    for (const Case& k : cases) {
+        engine::GameObject* go = engine::GameObject::Create(k.what, app.find("Canvas"));
+        go->transform.localScale = {2, 2};
+        k.attach(go);
+        app.step(0.001f);  // starts it: the animation has only just begun
+        EXPECT_NEAR(go->transform.localScale.x, k.from, 0.05f) << k.what;
+        frames(k.seconds + 0.1f);
+        EXPECT_NEAR(go->transform.localScale.x, 2.f, 1e-4f) << k.what;
+        engine::GameObject::Destroy(go);
+    }
 }
 
 }  // namespace

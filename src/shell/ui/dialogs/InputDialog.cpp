@@ -9,7 +9,7 @@ void InputDialog::Start() {
     const float alpha = cvGroup->alpha;
     const engine::Vec2 scale = cvRect->transform.localScale;
     cvGroup->alpha = 0;
-    cvRect->transform.localScale = scale * kSmallScale;
+    cvRect->transform.localScale = {kSmallScale, kSmallScale};
     engine::tweenFade(cvGroup, alpha, kSeconds);
     engine::tweenScale(cvRect, scale, kSeconds).setEase(engine::Ease::OutBack);
 }

@@ -10,7 +10,7 @@ void PopupTransition::TransitionIn() {
     }
     if (popupRect) {
         const engine::Vec2 own = popupRect->transform.localScale;
-        popupRect->transform.localScale = own * kSmallScale;
+        popupRect->transform.localScale = {kSmallScale, kSmallScale};
         engine::tweenScale(popupRect, own, kSeconds).setEase(engine::Ease::OutBack);
     }
 }
