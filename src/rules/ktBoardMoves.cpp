@@ -112,10 +112,10 @@ ktMoveList ktBoard::_removeIllegalMoves(const ktMoveSet& moveSet) const {
 }
 
 void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vector<Candidate>& result) {
-    // 1. The en passant pair comes from the last move of the history.
+    // The en passant pair comes from the last move of the history.
     _updateEnPassant();
 
-    // 2. Pseudo-moves of both sides in one pass.
+    // Pseudo-moves of both sides in one pass.
     result.clear();
     std::vector<Candidate>& opponent = _opponentScratch;
     opponent.clear();
@@ -127,7 +127,7 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         _collectPseudoMoves(set, (p > 0) == asWhite ? result : opponent);
     }
 
-    // 3. Castling candidates.
+    // Castling candidates.
     const std::uint8_t kingMoves = asWhite ? _whiteKingMoves : _blackKingMoves;
     const bool hasCastled = asWhite ? whiteHasCastled : blackHasCastled;
     const auto& rooks = asWhite ? _whiteRooksStart : _blackRooksStart;
@@ -146,7 +146,7 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
     bool longCastle = castleBase && (asWhite ? _whiteLeftRookMoves : _blackLeftRookMoves) == 0 &&
                       !rooks.empty() && squares[rooks[0]] == ownRook && allEmpty(leftCross);
 
-    // 4. Checks, pins and attacked crossing squares.
+    // Checks, pins and attacked crossing squares.
     bool inCheck = false;
     for (const Candidate& e : opponent) {
         const std::int8_t target = squares[e.to];
@@ -201,7 +201,7 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         if (longCastle && holds(leftCross, e.to)) longCastle = false;
     }
 
-    // 5. Castling moves.
+    // Castling moves.
     if (longCastle) {
         result.push_back({asWhite ? _whiteKingStart : _blackKingStart,
                           asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo,
@@ -215,17 +215,18 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
                           asWhite ? _whiteRookRightCastleTo : _blackRookRightCastleTo, false, 0});
     }
 
-    // 6. Promotion choices.
+    // Promotion choices.
     if (promotionToAny) {
         const std::int8_t ownPawn = asWhite ? 1 : -1;
         const std::int8_t sign = asWhite ? 1 : -1;
         const std::size_t n = result.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Candidate& c = result[i];
-            if (squares[c.from] != ownPawn) continue;
-            if (asWhite ? c.to >= _whitePromotionBelow : c.to < _blackPromotionAbove) continue;
-            c.canBePromoted = true;
-            c.promotionTo = static_cast<std::int8_t>(5 * sign);
+            if (squares[result[i].from] != ownPawn) continue;
+            if (asWhite ? result[i].to >= _whitePromotionBelow : result[i].to < _blackPromotionAbove)
+                continue;
+            result[i].canBePromoted = true;
+            result[i].promotionTo = static_cast<std::int8_t>(5 * sign);
+            // Appending while looping is the same as collecting first: the loop stops at the old end.
             for (int kind : {4, 3, 2}) {
                 Candidate copy = result[i];
                 copy.promotionTo = static_cast<std::int8_t>(kind * sign);
@@ -234,12 +235,12 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         }
     }
 
-    // 7. Highest positional value first, ties as the list sort leaves them.
+    // Highest positional value first, ties as the list sort leaves them.
     rules::ktListSort(
         result, [](const Candidate& a, const Candidate& b) { return a.positionalVal < b.positionalVal; });
     std::reverse(result.begin(), result.end());
 
-    // 8. King steps onto squares the opponent reaches (pawn forward steps are not attacks).
+    // King steps onto squares the opponent reaches (pawn forward steps are not attacks).
     std::uint64_t attacked = 0;
     for (const Candidate& e : opponent) {
         if (std::abs(squares[e.from]) != 1 && e.to < 64) attacked |= std::uint64_t{1} << e.to;
@@ -248,11 +249,11 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         return std::abs(squares[c.from]) == 6 && c.to < 64 && (attacked >> c.to & 1u);
     });
 
-    // 9. The placeholder stands for no move.
+    // The placeholder stands for no move.
     const Candidate placeholder{illegalCellIndex, illegalCellIndex, 0, ktMoveKind::Simple, 0, 0, false, 0};
     if (result.empty()) result.push_back(placeholder);
 
-    // 10. Out of check: block or capture a single checker, or move the king.
+    // Out of check: block or capture a single checker, or move the king.
     if (inCheck && !ignorePinnedCheck) {
         const Candidate* checker = nullptr;
         int checkers = 0;
