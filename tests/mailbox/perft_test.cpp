@@ -1,0 +1,48 @@
+// Leaf counts of the engine's generation filtered by Make against the published perft figures.
+#include <gtest/gtest.h>
+
+#include "ai/mailbox/ChessEngine.h"
+
+namespace mailbox {
+namespace {
+
+struct PerftCase {
+    const char* name;
+    const char* fen;
+    std::vector<std::uint64_t> counts;  // depth 1, 2, ...
+};
+
+const PerftCase kCases[] = {
+    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {20, 400, 8902, 197281, 4865609}},
+    {"kiwipete",
+     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+     {48, 2039, 97862, 4085603}},
+    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {14, 191, 2812, 43238, 674624}},
+    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", {6, 264, 9467, 422333}},
+    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", {44, 1486, 62379, 2103487}},
+};
+
+// Depths below 4 run everywhere; the deeper figures carry the slow label.
+class MailboxPerft : public ::testing::TestWithParam<PerftCase> {};
+
+TEST_P(MailboxPerft, ShallowMatchesPublished) {
+    const PerftCase& c = GetParam();
+    ChessEngine engine(1u);
+    ASSERT_TRUE(engine.Initialize(c.fen));
+    for (std::size_t d = 1; d <= c.counts.size() && d <= 3; ++d)
+        EXPECT_EQ(engine.Perft(static_cast<int>(d)), c.counts[d - 1]) << c.name << " depth " << d;
+}
+
+TEST_P(MailboxPerft, DeepMatchesPublished) {
+    const PerftCase& c = GetParam();
+    ChessEngine engine(1u);
+    ASSERT_TRUE(engine.Initialize(c.fen));
+    for (std::size_t d = 4; d <= c.counts.size(); ++d)
+        EXPECT_EQ(engine.Perft(static_cast<int>(d)), c.counts[d - 1]) << c.name << " depth " << d;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, MailboxPerft, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mailbox
