@@ -121,6 +121,8 @@ class ChessEngine {
     std::uint64_t Perft(int depth);
     // Initialize + Think at a depth, without the book and without cancellation.
     ThinkReport Analyze(std::string_view fen, int depth);
+    // Score of the last completed deepening step of the latest search.
+    int LastScore() const { return _lastScore; }
     // The legal moves of the side to move (generated at the current ply, filtered by Make).
     std::vector<Move> LegalMoves();
     // The generated move of the current position with this from/to/promote that Make accepts, or Empty.
