@@ -4,7 +4,9 @@
 
 #include "board_view/ChessUtils.h"
 
-AIAgent::AIAgent(int level) : _aiLevel(level) { createEngine(); }
+AIAgent::AIAgent(int level) : _aiLevel(level) {
+    createEngine();
+}
 
 AIAgent::~AIAgent() = default;
 
@@ -53,10 +55,11 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving) {
     if (_aiEasy) {
         std::shared_ptr<ktBoard> copy = board.duplicate();
         copy->promotionToAny = board.promotionToAny;
-        _aiEasy->makeMoveASync(std::move(copy), board.whiteTurnToMove(), [this, request](const ktMoveList& list) {
-            if (request != _request || list.empty()) return;
-            answer(list.front());
-        });
+        _aiEasy->makeMoveASync(std::move(copy), board.whiteTurnToMove(),
+                               [this, request](const ktMoveList& list) {
+                                   if (request != _request || list.empty()) return;
+                                   answer(list.front());
+                               });
     } else if (_aiAdvance) {
         _aiAdvance->OnEngineReturnMove = [this, request](const std::optional<std::string>& text) {
             if (request != _request) return;
