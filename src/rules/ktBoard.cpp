@@ -233,9 +233,8 @@ std::vector<std::uint8_t> ktBoard::_range(std::uint8_t start, std::uint8_t end) 
     return out;
 }
 
-const ktMoveSet& ktBoard::_findMoveSetFor(std::int8_t piece, std::uint8_t indexPosition) const {
+// An empty square or a square off the board: a caller's error, reported like a missing map key.
+const ktMoveSet& ktBoard::_missingMoveSet(std::int8_t piece, std::uint8_t indexPosition) const {
     const int kind = piece >= -1 ? piece : -piece;
-    if (const ktMoveSet* set = _allHypotheticalMoves->find(kind, indexPosition)) return *set;
-    // An empty square or a square off the board: a caller's error, reported like a missing map key.
     return _allHypotheticalMoves->at(std::to_string(kind) + std::to_string(indexPosition));
 }

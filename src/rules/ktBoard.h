@@ -99,7 +99,12 @@ class ktBoard {
                               std::vector<std::uint8_t>& crossingSquares, std::uint8_t& kingDestination,
                               std::uint8_t& rookDestination) const;
     static std::vector<std::uint8_t> _range(std::uint8_t start, std::uint8_t end);
-    const ktMoveSet& _findMoveSetFor(std::int8_t piece, std::uint8_t indexPosition) const;
+    const ktMoveSet& _findMoveSetFor(std::int8_t piece, std::uint8_t indexPosition) const {
+        if (const ktMoveSet* set = _allHypotheticalMoves->find(piece >= -1 ? piece : -piece, indexPosition)) {
+            return *set;
+        }
+        return _missingMoveSet(piece, indexPosition);
+    }
 
     // ---- Legal move search ----
     ktMoveList findLegalMoves(bool asWhite, bool ignorePinnedCheck);
@@ -153,7 +158,12 @@ class ktBoard {
     std::uint64_t perft(int depth);
 
   private:
+    template <typename Sink>
+    bool _walkPseudoMoves(const ktMoveSet& moveSet, Sink&& sink) const;
     void _collectPseudoMoves(const ktMoveSet& moveSet, std::vector<Candidate>& out) const;
+    void _updateEnPassant();
+    const ktMoveSet& _missingMoveSet(std::int8_t piece, std::uint8_t indexPosition) const;
+    bool _pseudoMovesReach(bool asWhite, std::uint8_t target);
     bool _verifyKingSafeAfter(const ktMovePtr& testMove);
     ktMovePtr _makeRecord(const Candidate& c) const;
 

@@ -4,6 +4,7 @@
 
 #include "rules/ktBoard.h"
 #include "rules/ktListSort.h"
+#include "rules/ktMovePool.h"
 #include "rules/ktValueModifiers.h"
 
 namespace {
@@ -18,7 +19,10 @@ bool isSlider(int type) {
 
 }  // namespace
 
-void ktBoard::_collectPseudoMoves(const ktMoveSet& moveSet, std::vector<Candidate>& out) const {
+// Walks the pseudo-moves of the piece on moveSet.from in table order, handing each to sink; stops early
+// when sink returns true. Shared by the move search and the faster reach test.
+template <typename Sink>
+bool ktBoard::_walkPseudoMoves(const ktMoveSet& moveSet, Sink&& sink) const {
     const std::uint8_t from = moveSet.from;
     const std::int8_t p = squares[from];
     const int t = moveSet.type;
@@ -43,21 +47,59 @@ void ktBoard::_collectPseudoMoves(const ktMoveSet& moveSet, std::vector<Candidat
         const std::int8_t target = squares[m];
         const auto to = static_cast<std::uint8_t>(m);
         if (target == 0 && quietAllowed) {
-            out.push_back({from, to, moveSet.positionalValues[i], ktMoveKind::Simple, 0, 0, false, 0});
+            if (sink(Candidate{from, to, moveSet.positionalValues[i], ktMoveKind::Simple, 0, 0, false, 0}))
+                return true;
         } else if (target != 0 && (target > 0) != (p > 0)) {
+            rayOpen = false;
             if (capturesAllowed) {
                 const std::int8_t value = std::abs(target) == 6 ? ktValueModifiers::AlphaBeta_Weight_Check
                                                                 : ktValueModifiers::AlphaBeta_Weight_Capture;
-                out.push_back({from, to, value, ktMoveKind::Simple, 0, 0, false, 0});
+                if (sink(Candidate{from, to, value, ktMoveKind::Simple, 0, 0, false, 0})) return true;
             }
-            rayOpen = false;
         } else if (target == 0 && capturesAllowed && !quietAllowed && m == _enPassantSquare) {
-            out.push_back({from, to, ktValueModifiers::AlphaBeta_Weight_Capture, ktMoveKind::EnPassant,
-                           _enPassantCapturesOn, 0, false, 0});
+            if (sink(Candidate{from, to, ktValueModifiers::AlphaBeta_Weight_Capture, ktMoveKind::EnPassant,
+                               _enPassantCapturesOn, 0, false, 0}))
+                return true;
         } else if (target != 0) {
             rayOpen = false;
         }
     }
+    return false;
+}
+
+void ktBoard::_collectPseudoMoves(const ktMoveSet& moveSet, std::vector<Candidate>& out) const {
+    _walkPseudoMoves(moveSet, [&out](const Candidate& c) {
+        out.push_back(c);
+        return false;
+    });
+}
+
+void ktBoard::_updateEnPassant() {
+    _enPassantSquare = _enPassantCapturesOn = illegalCellIndex;
+    if (moves.empty()) return;
+    const ktSimpleMove& last = *moves.back();
+    if (last.to != illegalCellIndex && last.to < squares.size() && std::abs(squares[last.to]) == 1 &&
+        std::abs(last.from - last.to) == _pawnDoubleMoveDistance) {
+        _enPassantSquare = static_cast<std::uint8_t>(last.from >= _halfwaySquare ? last.from - boardWidth
+                                                                                 : last.from + boardWidth);
+        _enPassantCapturesOn = last.to;
+    }
+}
+
+// Whether some move of findLegalMoves(asWhite, true) lands on target, when target holds a piece of the
+// other side. Such a landing is a capture, which no unfiltered stage removes (castling and promotion land
+// elsewhere or on the same squares, and the king-step filter only drops steps onto squares the other side
+// reaches, which its own piece's square never is), so the pseudo-moves alone decide it.
+bool ktBoard::_pseudoMovesReach(bool asWhite, std::uint8_t target) {
+    _updateEnPassant();
+    const std::size_t count = squares.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int8_t p = squares[i];
+        if (p == 0 || (p > 0) != asWhite) continue;
+        const ktMoveSet& set = _findMoveSetFor(p, static_cast<std::uint8_t>(i));
+        if (_walkPseudoMoves(set, [target](const Candidate& c) { return c.to == target; })) return true;
+    }
+    return false;
 }
 
 ktMoveList ktBoard::_removeIllegalMoves(const ktMoveSet& moveSet) const {
@@ -70,19 +112,10 @@ ktMoveList ktBoard::_removeIllegalMoves(const ktMoveSet& moveSet) const {
 }
 
 void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vector<Candidate>& result) {
-    // 1. The en passant pair comes from the last move of the history.
-    _enPassantSquare = _enPassantCapturesOn = illegalCellIndex;
-    if (!moves.empty()) {
-        const ktSimpleMove& last = *moves.back();
-        if (last.to != illegalCellIndex && last.to < squares.size() && std::abs(squares[last.to]) == 1 &&
-            std::abs(last.from - last.to) == _pawnDoubleMoveDistance) {
-            _enPassantSquare = static_cast<std::uint8_t>(
-                last.from >= _halfwaySquare ? last.from - boardWidth : last.from + boardWidth);
-            _enPassantCapturesOn = last.to;
-        }
-    }
+    // The en passant pair comes from the last move of the history.
+    _updateEnPassant();
 
-    // 2. Pseudo-moves of both sides in one pass.
+    // Pseudo-moves of both sides in one pass.
     result.clear();
     std::vector<Candidate>& opponent = _opponentScratch;
     opponent.clear();
@@ -94,7 +127,7 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         _collectPseudoMoves(set, (p > 0) == asWhite ? result : opponent);
     }
 
-    // 3. Castling candidates.
+    // Castling candidates.
     const std::uint8_t kingMoves = asWhite ? _whiteKingMoves : _blackKingMoves;
     const bool hasCastled = asWhite ? whiteHasCastled : blackHasCastled;
     const auto& rooks = asWhite ? _whiteRooksStart : _blackRooksStart;
@@ -113,7 +146,7 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
     bool longCastle = castleBase && (asWhite ? _whiteLeftRookMoves : _blackLeftRookMoves) == 0 &&
                       !rooks.empty() && squares[rooks[0]] == ownRook && allEmpty(leftCross);
 
-    // 4. Checks, pins and attacked crossing squares.
+    // Checks, pins and attacked crossing squares.
     bool inCheck = false;
     for (const Candidate& e : opponent) {
         const std::int8_t target = squares[e.to];
@@ -168,7 +201,7 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         if (longCastle && holds(leftCross, e.to)) longCastle = false;
     }
 
-    // 5. Castling moves.
+    // Castling moves.
     if (longCastle) {
         result.push_back({asWhite ? _whiteKingStart : _blackKingStart,
                           asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo,
@@ -182,17 +215,18 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
                           asWhite ? _whiteRookRightCastleTo : _blackRookRightCastleTo, false, 0});
     }
 
-    // 6. Promotion choices.
+    // Promotion choices.
     if (promotionToAny) {
         const std::int8_t ownPawn = asWhite ? 1 : -1;
         const std::int8_t sign = asWhite ? 1 : -1;
         const std::size_t n = result.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Candidate& c = result[i];
-            if (squares[c.from] != ownPawn) continue;
-            if (asWhite ? c.to >= _whitePromotionBelow : c.to < _blackPromotionAbove) continue;
-            c.canBePromoted = true;
-            c.promotionTo = static_cast<std::int8_t>(5 * sign);
+            if (squares[result[i].from] != ownPawn) continue;
+            if (asWhite ? result[i].to >= _whitePromotionBelow : result[i].to < _blackPromotionAbove)
+                continue;
+            result[i].canBePromoted = true;
+            result[i].promotionTo = static_cast<std::int8_t>(5 * sign);
+            // Appending while looping is the same as collecting first: the loop stops at the old end.
             for (int kind : {4, 3, 2}) {
                 Candidate copy = result[i];
                 copy.promotionTo = static_cast<std::int8_t>(kind * sign);
@@ -201,12 +235,12 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         }
     }
 
-    // 7. Highest positional value first, ties as the list sort leaves them.
+    // Highest positional value first, ties as the list sort leaves them.
     rules::ktListSort(
         result, [](const Candidate& a, const Candidate& b) { return a.positionalVal < b.positionalVal; });
     std::reverse(result.begin(), result.end());
 
-    // 8. King steps onto squares the opponent reaches (pawn forward steps are not attacks).
+    // King steps onto squares the opponent reaches (pawn forward steps are not attacks).
     std::uint64_t attacked = 0;
     for (const Candidate& e : opponent) {
         if (std::abs(squares[e.from]) != 1 && e.to < 64) attacked |= std::uint64_t{1} << e.to;
@@ -215,11 +249,11 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
         return std::abs(squares[c.from]) == 6 && c.to < 64 && (attacked >> c.to & 1u);
     });
 
-    // 9. The placeholder stands for no move.
+    // The placeholder stands for no move.
     const Candidate placeholder{illegalCellIndex, illegalCellIndex, 0, ktMoveKind::Simple, 0, 0, false, 0};
     if (result.empty()) result.push_back(placeholder);
 
-    // 10. Out of check: block or capture a single checker, or move the king.
+    // Out of check: block or capture a single checker, or move the king.
     if (inCheck && !ignorePinnedCheck) {
         const Candidate* checker = nullptr;
         int checkers = 0;
@@ -248,13 +282,13 @@ ktMovePtr ktBoard::_makeRecord(const Candidate& c) const {
     ktMovePtr record;
     switch (c.kind) {
         case ktMoveKind::Castling:
-            record = std::make_shared<ktCastlingMove>(c.from, c.to, c.positionalVal, c.second, c.secondTo);
+            record = rules::makeRecord<ktCastlingMove>(c.from, c.to, c.positionalVal, c.second, c.secondTo);
             break;
         case ktMoveKind::EnPassant:
-            record = std::make_shared<ktEnPassantMove>(c.from, c.to, c.positionalVal, c.second);
+            record = rules::makeRecord<ktEnPassantMove>(c.from, c.to, c.positionalVal, c.second);
             break;
         case ktMoveKind::Simple:
-            record = std::make_shared<ktSimpleMove>(c.from, c.to, c.positionalVal);
+            record = rules::makeRecord<ktSimpleMove>(c.from, c.to, c.positionalVal);
             break;
     }
     record->canBePromoted = c.canBePromoted;
@@ -301,14 +335,7 @@ bool ktBoard::_verifyKingSafeAfter(const ktMovePtr& testMove) {
             }
         }
     }
-    _collectLegalMoves(_whiteTurnToMove, true, _replyScratch);
-    bool legal = true;
-    for (const Candidate& reply : _replyScratch) {
-        if (reply.to == kingSquare) {
-            legal = false;
-            break;
-        }
-    }
+    const bool legal = kingSquare == illegalCellIndex || !_pseudoMovesReach(_whiteTurnToMove, kingSquare);
     revert();
     return legal;
 }

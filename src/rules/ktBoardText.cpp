@@ -78,10 +78,13 @@ void ktBoard::LoadGame(const ktNotation& notation) {
     for (const auto& record : notation.moves) {
         const ktMoveList legal = findLegalMoves(_whiteTurnToMove, false);
         bool played = false;
+        // Only the first match is played: with promotion choices several records share from and to, and
+        // playing each would make extra moves out of one.
         for (const auto& m : legal) {
             if (m->from == record->from && m->to == record->to) {
                 move(m);
                 played = true;
+                break;
             }
         }
         if (!played) move(record);

@@ -1,7 +1,9 @@
 #include "rules/ktMoves.h"
 
+#include "rules/ktMovePool.h"
+
 std::shared_ptr<ktSimpleMove> ktSimpleMove::duplicate() const {
-    auto copy = std::make_shared<ktSimpleMove>(from, to, positionalVal);
+    auto copy = rules::makeRecord<ktSimpleMove>(from, to, positionalVal);
     copy->capturedType = capturedType;
     copy->val = val;
     copy->bestResponse = bestResponse;
@@ -13,7 +15,7 @@ std::shared_ptr<ktSimpleMove> ktSimpleMove::duplicate() const {
 
 // The derived records leave the promotion choice behind: a castling or an en passant capture never promotes.
 std::shared_ptr<ktSimpleMove> ktCastlingMove::duplicate() const {
-    auto copy = std::make_shared<ktCastlingMove>(from, to, positionalVal, secondFrom, secondTo);
+    auto copy = rules::makeRecord<ktCastlingMove>(from, to, positionalVal, secondFrom, secondTo);
     copy->capturedType = capturedType;
     copy->val = val;
     copy->bestResponse = bestResponse;
@@ -22,7 +24,7 @@ std::shared_ptr<ktSimpleMove> ktCastlingMove::duplicate() const {
 }
 
 std::shared_ptr<ktSimpleMove> ktEnPassantMove::duplicate() const {
-    auto copy = std::make_shared<ktEnPassantMove>(from, to, positionalVal, attackingSquare);
+    auto copy = rules::makeRecord<ktEnPassantMove>(from, to, positionalVal, attackingSquare);
     copy->capturedType = capturedType;
     copy->val = val;
     copy->bestResponse = bestResponse;

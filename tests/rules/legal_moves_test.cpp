@@ -84,6 +84,9 @@ TEST(LegalMoves, PinsAndChecksFilterTheMoves) {
         {"knight check: only captures of the knight besides the king",
          "7k/8/8/1B6/8/3n4/R7/4K3",
          {"b5d3", "e1d1", "e1d2", "e1e2", "e1f1"}},
+        {"rook check: block on the line or move the king",
+         "4r2k/8/8/8/8/8/R7/4K3",
+         {"a2e2", "e1d1", "e1d2", "e1f1", "e1f2"}},
         {"double check: king moves only", "4r2k/8/8/8/8/3n4/R7/4K3", {"e1d1", "e1d2", "e1f1"}},
         {"king may not take a defended piece", "k3r3/8/8/8/8/8/4n3/4K3", {"e1d1", "e1d2", "e1f1", "e1f2"}},
     };
@@ -97,10 +100,21 @@ TEST(LegalMoves, PinsAndChecksFilterTheMoves) {
     }
 }
 
-TEST(LegalMoves, KingCaptureOfADefendedPieceSurvivesTheFirstStageOnly) {
-    auto b = boardFrom("k3r3/8/8/8/8/8/4n3/4K3", true);
-    EXPECT_TRUE(contains(b->findLegalMoves(true, false), "e1e2"));
-    EXPECT_FALSE(contains(b->findStrictLegalMoves(true), "e1e2"));
+TEST(LegalMoves, KingMovesThatOnlyTheStrictStageRefuses) {
+    struct Case {
+        const char* name;
+        const char* position;
+        const char* move;
+    };
+    const Case cases[] = {
+        {"capture of a defended piece", "k3r3/8/8/8/8/8/4n3/4K3", "e1e2"},
+        {"step back along the checking line", "4r2k/8/8/8/8/8/4K3/8", "e2e1"},
+    };
+    for (const auto& c : cases) {
+        auto b = boardFrom(c.position, true);
+        EXPECT_TRUE(contains(b->findLegalMoves(true, false), c.move)) << c.name;
+        EXPECT_FALSE(contains(b->findStrictLegalMoves(true), c.move)) << c.name;
+    }
 }
 
 TEST(LegalMoves, EnPassantOfACheckingPawnIsFilteredOut) {

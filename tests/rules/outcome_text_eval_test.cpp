@@ -28,12 +28,13 @@ TEST(Outcome, StalemateAndPlaying) {
 }
 
 TEST(Outcome, KnightShuttleRepeatsTheMove) {
+    platform::LogCapture log;
     ktBoard b;
     ASSERT_TRUE(play(b, std::string(kShuttle) + kShuttle + "g1f3"));
     EXPECT_FALSE(b.perpeptualCheck());  // 9 records: one cycle too few
     ASSERT_TRUE(play(b, "g8f6 f3g1 f6g8 g1f3"));
     ASSERT_EQ(b.moves.size(), 13u);
-    platform::LogCapture log;
+    log.clear();
     EXPECT_TRUE(b.perpeptualCheck());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"sameMove: 1", "sameMove: 2", "sameMove: 3"}));
     std::string reason;
@@ -161,4 +162,14 @@ TEST(Notation, WritesPgnAndReadsItBack) {
     ktBoard replay;
     replay.LoadGame(coordinates);
     EXPECT_EQ(replay.squares[36], 1);
+
+    // A promotion record with four choices on the board is still one move.
+    ktBoard promoting;
+    promoting.promotionToAny = true;
+    ASSERT_TRUE(play(promoting, "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6"));
+    ktNotation promotion;
+    promotion.AddMove(std::make_shared<ktSimpleMove>(square("b7"), square("a8"), 0));
+    promoting.LoadGame(promotion);
+    EXPECT_EQ(promoting.moves.size(), 9u);
+    EXPECT_FALSE(promoting.whiteTurnToMove());
 }

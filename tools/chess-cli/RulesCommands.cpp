@@ -104,7 +104,7 @@ int runPerft(const Args& args) {
     const auto start = std::chrono::steady_clock::now();
     if (int rc = chosen->run(*depth, *parsed, leaves); rc != 0) return rc;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << leaves << '\n';
+    std::cout << leaves << '\n' << std::flush;
     if (parsed->has("--stats")) {
         char line[128];
         std::snprintf(line, sizeof line, "time %.3f s, %.0f nodes/s", seconds,
