@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "ai/mailbox/ChessEngine.h"
@@ -168,6 +169,48 @@ TEST(MailboxSearch, DepthFourSearchesAreReproducedNodeForNode) {
         EXPECT_EQ(r.move, c.move) << c.fen;
         EXPECT_EQ(r.score, c.score) << c.fen;
         EXPECT_EQ(r.nodes, c.nodes) << c.fen;
+    }
+}
+
+}  // namespace
+}  // namespace mailbox
+
+namespace mailbox {
+namespace {
+
+// The plain first-entry-pivot scheme; the engine's sort must leave ties in exactly this order.
+void referencePartitionSort(std::vector<ValuedMove>& v, int from, int to) {
+    while (from < to) {
+        const int pivot = v[from].score;
+        int i = from + 1, j = to;
+        while (i <= j) {
+            while (i <= j && v[i].score > pivot) ++i;
+            while (i <= j && v[j].score <= pivot) --j;
+            if (i < j) std::swap(v[i++], v[j--]);
+        }
+        std::swap(v[from], v[j]);
+        referencePartitionSort(v, from, j - 1);
+        from = j + 1;
+    }
+}
+
+TEST(MailboxSearch, SortKeepsTheSchemesOrderOfTies) {
+    std::mt19937 rng(3);
+    ChessEngine e(1u);
+    for (int round = 0; round < 300; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 60);
+        const int spread = 1 + static_cast<int>(rng() % 5);  // few distinct scores: many ties
+        std::vector<ValuedMove> v(n);
+        for (int k = 0; k < n; ++k) {
+            v[k].move = Move{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k + 1), 0, 0};
+            v[k].score = static_cast<int>(rng() % spread);
+            if (round % 3 == 0) v[k].score = n - k;  // some lists arrive sorted
+        }
+        std::copy(v.begin(), v.end(), e.moveList.begin());
+        referencePartitionSort(v, 0, n - 1);
+        e.QuickSortMoveList(0, n - 1);
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(e.moveList[k].move, v[k].move) << "round " << round << " at " << k;
     }
 }
 

@@ -159,7 +159,7 @@ Move Move::ParseRegularCAN(std::optional<std::string_view> can) {
     return m;
 }
 
-ChessEngine::ChessEngine() : ChessEngine(OBookMem().ob_random()) {}
+ChessEngine::ChessEngine() : ChessEngine(OBookMem::ClockSeed()) {}
 
 ChessEngine::ChessEngine(std::uint32_t bookSeed) : oBook(bookSeed), _maxPly(MAX_PLY), _maxMov(MAX_MOV) {
     if (_maxPly < 2) _maxPly = 2;
@@ -169,6 +169,7 @@ ChessEngine::ChessEngine(std::uint32_t bookSeed) : oBook(bookSeed), _maxPly(MAX_
     moveIndexList.assign(_maxPly, 0);
     pv.assign(static_cast<std::size_t>(_maxPly) * _maxPly, Move::Empty);
     pvLength.assign(_maxPly, 0);
+    _pawnTable.assign(std::size_t{1} << PAWN_TABLE_BITS, PawnEntry{});
     color.fill(EMPTY);
     piece.fill(EMPTY);
     RebuildCaches();
@@ -505,10 +506,22 @@ bool ChessEngine::Make(Move m) {
     }
     fifty = (m.bits & (MOVE_CAPTURE | MOVE_PAWN)) ? 0 : fifty + 1;
 
+    // The common case by hand: a piece of side leaves from for an empty or enemy square.
     const int moving = piece[m.from];
-    clear(m.to);
-    clear(m.from);
-    put(m.to, side, (m.bits & MOVE_PROMOTE) ? m.promote : moving);
+    const int arriving = (m.bits & MOVE_PROMOTE) ? m.promote : moving;
+    const std::uint64_t fromBit = bit(m.from), toBit = bit(m.to);
+    if (h.capture != EMPTY) clear(m.to);
+    _pieces[side][moving] &= ~fromBit;
+    _pieces[side][arriving] |= toBit;
+    if (arriving != moving) {
+        --_count[side][moving];
+        ++_count[side][arriving];
+    }
+    _occupied[side] ^= fromBit | toBit;
+    color[m.to] = side;
+    piece[m.to] = arriving;
+    color[m.from] = EMPTY;
+    piece[m.from] = EMPTY;
 
     if (m.bits & MOVE_EN_PASSANT) clear(side == LIGHT ? m.to + 8 : m.to - 8);
 
@@ -528,10 +541,20 @@ void ChessEngine::TakeBack() {
     castle = h.castle;
     ep = h.ep;
     fifty = h.fifty;
-    const int moved = (m.bits & MOVE_PROMOTE) ? PAWN : piece[m.to];
-    clear(m.to);
-    clear(m.from);
-    put(m.from, side, moved);
+    const int arrived = piece[m.to];
+    const int moved = (m.bits & MOVE_PROMOTE) ? PAWN : arrived;
+    const std::uint64_t fromBit = bit(m.from), toBit = bit(m.to);
+    _pieces[side][arrived] &= ~toBit;
+    _pieces[side][moved] |= fromBit;
+    if (arrived != moved) {
+        --_count[side][arrived];
+        ++_count[side][moved];
+    }
+    _occupied[side] ^= fromBit | toBit;
+    color[m.from] = side;
+    piece[m.from] = moved;
+    color[m.to] = EMPTY;
+    piece[m.to] = EMPTY;
     if (h.capture != EMPTY) put(m.to, xside, h.capture);
     if (m.bits & MOVE_CASTLE) {
         int home, other;

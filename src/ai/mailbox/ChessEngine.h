@@ -95,6 +95,10 @@ class ChessEngine {
     std::int32_t GetHashCode() const;
 
     // --- search ---
+    // The engine's answer for a FEN: a book move while the full-move number is at most 5, else the best
+    // move of an iterative deepening to `depth` (clamped to 1..10). No move for an unreadable FEN, a side
+    // without legal moves, a cancellation seen before a deepening step (bgw answers true), or a call
+    // while this engine is already searching. `repetitionMoveCandidate` names a root move that scores 0.
     std::optional<std::string> GetNextMove(std::string_view fen,
                                            std::optional<std::string_view> repetitionMoveCandidate, int depth,
                                            const CancelRequested& bgw = {});
@@ -119,7 +123,9 @@ class ChessEngine {
     // --- tools ---
     // Leaf count of the pseudo-legal moves filtered by Make, from the current position.
     std::uint64_t Perft(int depth);
-    // Initialize + Think at a depth, without the book and without cancellation.
+    // Initialize + Think at a depth, without the book and without cancellation; an empty report for an
+    // unreadable FEN or while the engine is searching. Perft and Evaluate work on the position that
+    // Initialize set.
     ThinkReport Analyze(std::string_view fen, int depth);
     // Score of the last completed deepening step of the latest search.
     int LastScore() const { return _lastScore; }
@@ -133,7 +139,8 @@ class ChessEngine {
     ValuedMove* PlyMovesEnd() { return &moveList[moveIndexList[ply + 1]]; }
     Move& pvAt(int row, int col) { return pv[static_cast<std::size_t>(row) * _maxPly + col]; }
 
-    // Position.
+    // Position. Read freely; change it only through ParseFEN, Make and TakeBack, which keep the
+    // bitboards below in step.
     std::array<int, 64> color{};
     std::array<int, 64> piece{};
     int side = LIGHT;
@@ -187,6 +194,16 @@ class ChessEngine {
     std::array<std::uint64_t, 2> _occupied{};
     std::array<std::array<std::uint64_t, 6>, 2> _pieces{};
     std::array<std::array<int, 6>, 2> _count{};
+
+    // The pawn terms depend on the two pawn sets alone and these rarely change inside a search, so
+    // their sums are remembered per pawn structure (a fixed table, allocated with the engine).
+    struct PawnEntry {
+        std::uint64_t white = 0, black = 0;
+        int light = 0, dark = 0;
+        bool valid = false;
+    };
+    static constexpr int PAWN_TABLE_BITS = 12;
+    std::vector<PawnEntry> _pawnTable;
 
     int _maxPly;
     int _maxMov;

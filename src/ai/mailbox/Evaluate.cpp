@@ -85,8 +85,15 @@ int ChessEngine::Evaluate() {
 
     int score[2] = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
 
-    for (std::uint64_t b = whitePawns; b; b &= b - 1) score[LIGHT] += EvalLightPawn(std::countr_zero(b));
-    for (std::uint64_t b = blackPawns; b; b &= b - 1) score[DARK] += EvalDarkPawn(std::countr_zero(b));
+    const std::uint64_t mix = whitePawns * 0x9e3779b97f4a7c15ULL ^ blackPawns * 0xc2b2ae3d27d4eb4fULL;
+    PawnEntry& entry = _pawnTable[mix >> (64 - PAWN_TABLE_BITS)];
+    if (!entry.valid || entry.white != whitePawns || entry.black != blackPawns) {
+        entry = PawnEntry{whitePawns, blackPawns, 0, 0, true};
+        for (std::uint64_t b = whitePawns; b; b &= b - 1) entry.light += EvalLightPawn(std::countr_zero(b));
+        for (std::uint64_t b = blackPawns; b; b &= b - 1) entry.dark += EvalDarkPawn(std::countr_zero(b));
+    }
+    score[LIGHT] += entry.light;
+    score[DARK] += entry.dark;
     for (std::uint64_t b = _pieces[LIGHT][KNIGHT]; b; b &= b - 1)
         score[LIGHT] += knightPcSq[std::countr_zero(b)];
     for (std::uint64_t b = _pieces[DARK][KNIGHT]; b; b &= b - 1)

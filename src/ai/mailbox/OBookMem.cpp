@@ -4,13 +4,11 @@
 
 namespace mailbox {
 
-namespace {
-std::uint32_t clockSeed() {
+std::uint32_t OBookMem::ClockSeed() {
     return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
-}  // namespace
 
-OBookMem::OBookMem() : OBookMem(clockSeed()) {}
+OBookMem::OBookMem() : OBookMem(ClockSeed()) {}
 
 OBookMem::OBookMem(std::uint32_t seed)
     : OBookMem({OpeningBookIdx, OpeningBookIdxSize}, {OpeningBookMoves, OpeningBookMovesSize}, seed) {}

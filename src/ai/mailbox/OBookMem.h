@@ -19,6 +19,9 @@ class OBookMem {
     // A move of the position with that key, or 0 when the key is not in the book.
     std::int16_t OBookGet(std::int32_t ob_hashkey);
 
+    // A seed from the clock, as the default constructor uses.
+    static std::uint32_t ClockSeed();
+
     // Every move of the position with that key (empty when absent); for tools and tests.
     std::span<const std::int16_t> MovesOf(std::int32_t key) const;
     // Number of positions and the key of position k.

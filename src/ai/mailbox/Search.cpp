@@ -174,6 +174,11 @@ void ChessEngine::SortPV() {
 
 void ChessEngine::QuickSortMoveList(int from, int to) {
     while (from < to) {
+        // A range already in non-increasing order is left exactly as it is by the partitioning below
+        // (each pivot is a maximum, nothing is swapped), so the quadratic walk over it can be skipped.
+        int k = from;
+        while (k < to && moveList[k].score >= moveList[k + 1].score) ++k;
+        if (k == to) return;
         const int p = PartitionMoveList(from, to);
         QuickSortMoveList(from, p - 1);
         from = p + 1;
