@@ -196,6 +196,10 @@ struct CancelCase {
     int stage;  // 0 at once, 1 while searching, 2 after the search, before its completion ran
 };
 
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << "level " << c.level << " stage " << c.stage;
+}
+
 class AgentThreadsTest : public ::testing::TestWithParam<CancelCase> {};
 
 TEST_P(AgentThreadsTest, CancelledRequestIsDroppedAndTheNextOneAnswers) {

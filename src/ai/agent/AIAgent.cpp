@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board_view/ChessUtils.h"
+#include "platform/base/Log.h"
 
 AIAgent::AIAgent(int level) : _aiLevel(level) {
     createEngine();
@@ -135,6 +136,8 @@ void AIAgent::onAIAdvanceFinishSolving(const std::optional<std::string>& moveTex
             return;
         }
         move = legal.front();
+        platform::Log::debug("engine move " + moveText.value_or("none") + " matches no legal move; playing " +
+                             _board->SquareNames[move->from] + _board->SquareNames[move->to]);
     }
     answer(move);
 }
