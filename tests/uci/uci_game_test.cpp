@@ -184,4 +184,41 @@ TEST_P(UciGameTest, PlaysAWholeGameWithoutAnIllegalMove) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, UciGameTest, ::testing::Values(0, 1, 2, 3));
 
+TEST(UciInputTest, MalformedInputIsAnsweredAndIgnored) {
+    UciProcess ours({CHESS_CLI, "uci"});
+    ASSERT_TRUE(ours.started());
+    const struct {
+        const char* line;
+        const char* answer;  // a line starting with this follows
+    } cases[] = {
+        {"go", "info string no position"},
+        {"position", "info string position needs"},
+        {"position fen", "info string cannot read the FEN"},
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "info string cannot read the FEN"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "info string cannot read"},
+        {"position startpos moves e2e4 e2e4", "info string move 'e2e4' is not legal"},
+        {"position startpos moves e7e8q", "info string move 'e7e8q' is not legal"},
+        {"position startpos junk", "info string unexpected 'junk'"},
+        {"setoption name Level value x", "info string Level must be"},
+        {"setoption name Level value -1", "info string Level must be"},
+        {"setoption name Hash value 16", "info string unknown option"},
+        {"\x01\x02 nonsense", "info string unknown command"},
+        {std::string(5000, 'x').c_str(), "info string unknown command"},
+    };
+    for (const auto& c : cases) {
+        ours.send(c.line);
+        ours.send("isready");
+        std::vector<std::string> seen;
+        ASSERT_FALSE(ours.waitFor("readyok", &seen).empty()) << c.line;
+        bool answered = false;
+        for (const auto& l : seen) answered = answered || l.rfind(c.answer, 0) == 0;
+        EXPECT_TRUE(answered) << c.line;
+    }
+    // Still playing afterwards, at a FEN position with a promotion to choose.
+    ours.send("setoption name Level value 2");
+    ours.send("position fen k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    ours.send("go movetime 10");
+    EXPECT_EQ(ours.waitFor("bestmove"), "bestmove e7e8q");
+}
+
 }  // namespace
