@@ -214,6 +214,17 @@ TEST(UciInputTest, MalformedInputIsAnsweredAndIgnored) {
         for (const auto& l : seen) answered = answered || l.rfind(c.answer, 0) == 0;
         EXPECT_TRUE(answered) << c.line;
     }
+    // go infinite keeps its answer until stop.
+    ours.send("position startpos moves e2e4");
+    ours.send("go infinite");
+    usleep(200000);
+    ours.send("isready");
+    std::vector<std::string> seen;
+    ASSERT_FALSE(ours.waitFor("readyok", &seen).empty());
+    for (const auto& l : seen) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
+    ours.send("stop");
+    EXPECT_FALSE(ours.waitFor("bestmove").empty());
+
     // Still playing afterwards, at a FEN position with a promotion to choose.
     ours.send("setoption name Level value 2");
     ours.send("position fen k7/4P3/8/8/8/8/8/4K3 w - - 0 1");

@@ -1,5 +1,6 @@
 // `chess-cli uci`: every computer level as a UCI engine. Input lines are read on a thread of their own
 // and posted to the main thread, where the engines' answers arrive too, so all state lives on one thread.
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <iostream>
@@ -43,9 +44,16 @@ class UciSession {
         const std::string& c = t[0];
         // As a GUI waits for bestmove, commands that change the game wait for the running search
         // (a few plies, soon over); isready and stop are answered at once.
-        if (_searching && c != "isready" && c != "stop") {
-            _deferred.push_back(line);
-            return;
+        if (_searching) {
+            if (c == "stop" || c == "ponderhit" || c == "quit") {
+                // go infinite and go ponder keep their answer until told to give it.
+                _holdAnswer = false;
+                if (!_heldAnswer.empty()) flushHeldAnswer();
+            }
+            if (_searching && c != "isready" && c != "stop" && c != "ponderhit") {
+                _deferred.push_back(line);
+                return;
+            }
         }
         if (c == "uci") {
             send("id name chess-cli");
@@ -62,13 +70,13 @@ class UciSession {
         } else if (c == "position") {
             position(t);
         } else if (c == "go") {
-            go();
-        } else if (c == "stop") {
-            // The levels search a few plies only: the running search answers shortly on its own.
+            go(t);
+        } else if (c == "stop" || c == "ponderhit") {
+            // Nothing runs: the levels search a few plies only and have answered already.
         } else if (c == "quit") {
             cancelSearch();
             quit = true;
-        } else if (c == "debug" || c == "ponderhit" || c == "register") {
+        } else if (c == "debug" || c == "register") {
             // Nothing to do for these.
         } else {
             info("unknown command '" + c + "' ignored");
@@ -77,7 +85,9 @@ class UciSession {
 
     // A search that ended without a move (it should not happen: the agent always finds one while the
     // side has a legal move) still owes the GUI its bestmove.
-    bool searchEndedSilently() const { return _searching && !_searchAgent->isSolving(); }
+    bool searchEndedSilently() const {
+        return _searching && _heldAnswer.empty() && !_searchAgent->isSolving();
+    }
     void finishSilentSearch() {
         if (!searchEndedSilently()) return;
         _searching = false;
@@ -167,7 +177,16 @@ class UciSession {
         _searching = false;
     }
 
-    void go() {
+    void flushHeldAnswer() {
+        for (const auto& l : _heldAnswer) send(l);
+        _heldAnswer.clear();
+        _searching = false;
+        runDeferred();
+    }
+
+    void go(const std::vector<std::string>& t) {
+        _holdAnswer = std::find(t.begin(), t.end(), "infinite") != t.end() ||
+                      std::find(t.begin(), t.end(), "ponder") != t.end();
         if (!_board) {
             info("no position set");
             send("bestmove 0000");
@@ -191,28 +210,22 @@ class UciSession {
         const bool white = _searchBoard->whiteTurnToMove();
         _searchAgent->Solve(*_searchBoard, [this, agent, white](const ktMovePtr& m) {
             if (!_searching) return;
-            _searching = false;
-            report(*agent, white, *m);
-            send("bestmove " + moveText(*m));
-            runDeferred();
+            _heldAnswer = {report(*agent, white, *m), "bestmove " + moveText(*m)};
+            if (!_holdAnswer) flushHeldAnswer();
         });
     }
 
-    static void report(const AIAgent& agent, bool white, const ktSimpleMove& m) {
+    static std::string report(const AIAgent& agent, bool white, const ktSimpleMove& m) {
         if (agent._aiAdvance) {
             const PelkorManager& p = *agent._aiAdvance;
-            if (p.lastNodes == 0) {
-                send("info depth 0 nodes 0 string book move");
-            } else {
-                send("info depth " + std::to_string(p.depth) + " score cp " + std::to_string(p.lastScore) +
-                     " nodes " + std::to_string(p.lastNodes));
-            }
-        } else if (agent._aiEasy) {
-            // Thousandths of a pawn from White's side; UCI wants centipawns for the side to move.
-            const int cp = m.val / 10 * (white ? 1 : -1);
-            send("info depth " + std::to_string(agent._aiEasy->searchDepthStrong + 1) + " score cp " +
-                 std::to_string(cp) + " nodes " + std::to_string(agent._aiEasy->nodes.load()));
+            if (p.lastNodes == 0) return "info depth 0 nodes 0 string book move";
+            return "info depth " + std::to_string(p.depth) + " score cp " + std::to_string(p.lastScore) +
+                   " nodes " + std::to_string(p.lastNodes);
         }
+        // Thousandths of a pawn from White's side; UCI wants centipawns for the side to move.
+        const int cp = m.val / 10 * (white ? 1 : -1);
+        return "info depth " + std::to_string(agent._aiEasy->searchDepthStrong + 1) + " score cp " +
+               std::to_string(cp) + " nodes " + std::to_string(agent._aiEasy->nodes.load());
     }
 
     int _level = kDefaultLevel;
@@ -223,6 +236,8 @@ class UciSession {
     AIAgent* _searchAgent = nullptr;
     std::unique_ptr<ktBoard> _searchBoard;
     std::deque<std::string> _deferred;
+    bool _holdAnswer = false;
+    std::vector<std::string> _heldAnswer;
 };
 
 int runUci(const Args& args) {
