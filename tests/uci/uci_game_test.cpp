@@ -140,7 +140,9 @@ TEST_P(UciGameTest, PlaysAWholeGameWithoutAnIllegalMove) {
         const ktMoveList legal = board.findStrictLegalMoves(white);
         std::string reason;
         if (legal.empty()) {
-            ending = board.isChecked(white) ? "mate" : "stalemate";
+            ending = !board.isChecked(white)  ? "stalemate"
+                     : (white == oursIsWhite) ? "chess-cli mated"
+                                              : "stockfish mated";
             break;
         }
         if (board.isStalemate(reason)) {
