@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "board_view/ChessUtils.h"
+#include "platform/base/Log.h"
 
-AIAgent::AIAgent(int level) : _aiLevel(level) { createEngine(); }
+AIAgent::AIAgent(int level) : _aiLevel(level) {
+    createEngine();
+}
 
 AIAgent::~AIAgent() = default;
 
@@ -53,10 +56,11 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving) {
     if (_aiEasy) {
         std::shared_ptr<ktBoard> copy = board.duplicate();
         copy->promotionToAny = board.promotionToAny;
-        _aiEasy->makeMoveASync(std::move(copy), board.whiteTurnToMove(), [this, request](const ktMoveList& list) {
-            if (request != _request || list.empty()) return;
-            answer(list.front());
-        });
+        _aiEasy->makeMoveASync(std::move(copy), board.whiteTurnToMove(),
+                               [this, request](const ktMoveList& list) {
+                                   if (request != _request || list.empty()) return;
+                                   answer(list.front());
+                               });
     } else if (_aiAdvance) {
         _aiAdvance->OnEngineReturnMove = [this, request](const std::optional<std::string>& text) {
             if (request != _request) return;
@@ -132,6 +136,8 @@ void AIAgent::onAIAdvanceFinishSolving(const std::optional<std::string>& moveTex
             return;
         }
         move = legal.front();
+        platform::Log::debug("engine move " + moveText.value_or("none") + " matches no legal move; playing " +
+                             _board->SquareNames[move->from] + _board->SquareNames[move->to]);
     }
     answer(move);
 }

@@ -14,7 +14,7 @@
 #include "rules/ktBoard.h"
 
 class AIAgent {
-public:
+  public:
     using OnFinishSolving = std::function<void(const ktMovePtr&)>;
 
     explicit AIAgent(int level);
@@ -39,10 +39,12 @@ public:
 
     // Tools and benchmarks: skip the mailbox engine's opening book.
     void setBookEnabled(bool enabled);
-    // True while a request of this agent has not answered yet.
-    bool isSolving() const { return _solving; }
+    // True while the latest request has neither answered nor ended without a move.
+    bool isSolving() const {
+        return _solving && ((_aiEasy && _aiEasy->isBusy()) || (_aiAdvance && _aiAdvance->isBusy()));
+    }
 
-private:
+  private:
     void createEngine();
     void retireBusyEngine();
     void pruneRetired();

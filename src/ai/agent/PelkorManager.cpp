@@ -5,7 +5,9 @@
 
 #include "platform/base/Log.h"
 
-PelkorManager::PelkorManager() { setupBackgroundWorker(); }
+PelkorManager::PelkorManager() {
+    setupBackgroundWorker();
+}
 
 PelkorManager::~PelkorManager() {
     // The engine notices the worker's flag only between deepening steps; the abort stops it at its
@@ -55,7 +57,9 @@ void PelkorManager::setBookEnabled(bool enabled) {
     e_normal->oBook = enabled ? mailbox::OBookMem() : mailbox::OBookMem({}, {}, 0);
 }
 
-bool PelkorManager::EngineMoveAsync(const std::string& _fen) { return backgroundWorker.RunWorkerAsync(_fen); }
+bool PelkorManager::EngineMoveAsync(const std::string& _fen) {
+    return backgroundWorker.RunWorkerAsync(_fen);
+}
 
 PelkorManager::MoveText PelkorManager::EngineMove(const std::string& _fen) {
     lastNodes = 0;

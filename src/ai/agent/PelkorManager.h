@@ -11,7 +11,7 @@
 #include "platform/base/BackgroundWorker.h"
 
 class PelkorManager {
-public:
+  public:
     using MoveText = std::optional<std::string>;
 
     PelkorManager();
@@ -43,6 +43,6 @@ public:
     void CancelThinking();
     bool isBusy() const { return backgroundWorker.IsBusy(); }
 
-private:
+  private:
     void setupBackgroundWorker();
 };

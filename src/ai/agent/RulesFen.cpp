@@ -77,7 +77,8 @@ std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen) {
         const int to = whiteStepped ? passed - 8 : passed + 8;
         const int from = whiteStepped ? passed + 8 : passed - 8;
         const std::int8_t pawn = whiteStepped ? 1 : -1;
-        if (squares[to] == pawn && squares[from] == 0 && squares[passed] == 0 && whiteStepped != (side == "w"))
+        if (squares[to] == pawn && squares[from] == 0 && squares[passed] == 0 &&
+            whiteStepped != (side == "w"))
             board->moves.push_back(std::make_shared<ktSimpleMove>(static_cast<std::uint8_t>(from),
                                                                   static_cast<std::uint8_t>(to), 0));
     }

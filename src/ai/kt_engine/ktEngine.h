@@ -13,7 +13,7 @@
 #include "rules/ktBoard.h"
 
 class ktEngine {
-public:
+  public:
     using Callback = std::function<void(const ktMoveList&)>;
 
     ktEngine(std::uint8_t searchDepthWeak, std::uint8_t searchDepthStrong);
@@ -60,7 +60,7 @@ public:
     // Depth for one root move of a list of rootCount moves.
     int depthFor(const ktSimpleMove& rootMove, std::size_t rootCount) const;
 
-private:
+  private:
     void initForMultithreading();
     void setupBackgroundWorker();
     void _analysisComplete();
