@@ -59,6 +59,23 @@ TEST_F(EngineTest, ScreenshotDrawsImagesTextAndButtons) {
     t->text = "PLAY";
     t->fontSize = 80;
     t->color = Color::black();
+    // a sliced panel: 10-pixel red corners stay 10 units wide, green edges and a blue middle stretch
+    auto slicedSprite = std::make_shared<Sprite>();
+    slicedSprite->width = slicedSprite->height = 30;
+    slicedSprite->rgba.resize(30 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool edgeX = x < 10 || x >= 20, edgeY = y < 10 || y >= 20;
+            std::uint8_t* p = &slicedSprite->rgba[(std::size_t(y) * 30 + x) * 4];
+            p[0] = edgeX && edgeY ? 255 : 0;
+            p[1] = edgeX != edgeY ? 255 : 0;
+            p[2] = !edgeX && !edgeY ? 255 : 0;
+            p[3] = 255;
+        }
+    for (int& b : slicedSprite->border) b = 10;
+    Image* sliced = image(c, "Sliced", {-240, -800}, {300, 100});  // screen x 150..450, y 1710..1810
+    sliced->sprite = slicedSprite;
+    sliced->type = Image::Type::Sliced;
     Image* ghost = image(c, "Ghost", {-400, 800}, {100, 100});
     ghost->color.a = 0;  // fully transparent: not visible
     tweenFade(panel, 0.5f, 0.2f);
@@ -81,6 +98,17 @@ TEST_F(EngineTest, ScreenshotDrawsImagesTextAndButtons) {
     EXPECT_NEAR(panelMid.r, (200 + 30) / 2, 3);
     const SDL_Color buttonEdge = pixel(rgba, 540 - 240, 1360);
     EXPECT_EQ(buttonEdge.g, 200);
+    struct Spot {
+        int x, y;
+        int r, g, b;
+    };
+    for (const Spot& p : {Spot{155, 1715, 255, 0, 0}, Spot{300, 1715, 0, 255, 0}, Spot{300, 1760, 0, 0, 255},
+                          Spot{445, 1805, 255, 0, 0}, Spot{155, 1760, 0, 255, 0}}) {
+        const SDL_Color got = pixel(rgba, p.x, p.y);
+        EXPECT_EQ(int(got.r), p.r) << p.x << "," << p.y;
+        EXPECT_EQ(int(got.g), p.g) << p.x << "," << p.y;
+        EXPECT_EQ(int(got.b), p.b) << p.x << "," << p.y;
+    }
     const SDL_Color ghostSpot = pixel(rgba, 140, 160);
     EXPECT_EQ(ghostSpot.r, 30);
     SDL_FreeSurface(rgba);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/media/Canvas.h"
+#include "platform/media/Font.h"
 #include "platform/media/Image.h"
 #include "platform/media/Sounds.h"
 #include "platform/media/Sprites.h"
@@ -90,6 +91,24 @@ int main(int argc, char** argv) {
                1080);
     sheet.draw(sprites.at("ui/avatar/black")(), 890, 1080);
     media::savePng(sheet.toImage(), (dir / "preview.png").string());
+
+    if (media::Fonts* fonts = media::Fonts::shared()) {
+        media::Canvas text(800, 420);
+        text.fill(media::Shape::rect(0, 0, 800, 420), media::Color::hex(0x34425E));
+        media::TextStyle st;
+        st.size = 64;
+        st.bold = true;
+        st.outline = 3;
+        st.outlineColor = media::Color::hex(0x1B2230);
+        text.draw(fonts->renderText("Checked!!! 03:27", st), 20, 10);
+        media::TextStyle body;
+        body.size = 34;
+        body.wrapWidth = 560;
+        body.centred = true;
+        body.color = media::Color::hex(0xE0E6F0);
+        text.draw(fonts->renderText("Do you want to leave this game? Your progress is kept. Ünïcødé ♔♕♖", body), 120, 120);
+        media::savePng(text.toImage(), (dir / "text.png").string());
+    }
     std::printf("written to %s\n", dir.string().c_str());
     return failures == 0 ? 0 : 1;
 }

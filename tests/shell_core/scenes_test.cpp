@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "shell/core/AsyncTaskService.h"
 #include "shell/core/GeneralFactory.h"
 #include "shell/scenes/BaseMonoController.h"
 #include "shell/scenes/CanvasManager.h"
@@ -144,6 +145,21 @@ TEST_F(FactoryTest, CreatePrefabAsyncHandsTheCopyOverAFrameLater) {
     ASSERT_NE(got[0], nullptr);
     EXPECT_EQ(got[0]->parent()->name(), "OverlayCanvas");
     EXPECT_TRUE(called);
+}
+
+TEST_F(FactoryTest, AnAsyncCreationWhoseServiceIsGoneNeverCallsBack) {
+    groupWith({"Overlay"});
+    bool called = false;
+    GeneralFactory::CreatePrefabAsync(
+        "Prefabs/Box", [&](GameObject*) { called = true; }, "Overlay");
+    GameObject::Destroy(AsyncTaskService::Instance()->gameObject());
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(AsyncTaskService::Instance(), nullptr);  // quit: not brought back
+    GeneralFactory::CreatePrefabAsync(
+        "Prefabs/Box", [&](GameObject*) { called = true; }, "Overlay");
+    frame();
+    EXPECT_FALSE(called);
 }
 
 // Counts its back-key calls.

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "ShellFixture.h"
 #include "platform/base/Log.h"
 #include "shell/core/DefaultInstance.h"
@@ -87,6 +89,16 @@ TEST(SingletonRunTest, ANewEngineStartsAFreshRun) {
     App second(headless());
     EXPECT_GT(Engine::generation(), before);
     EXPECT_NE(Probe::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, AnotherThreadOnlyGetsAnInstanceThatExists) {
+    Probe* fromWorker = reinterpret_cast<Probe*>(1);
+    std::thread([&] { fromWorker = Probe::Instance(); }).join();
+    EXPECT_EQ(fromWorker, nullptr);
+    EXPECT_TRUE(shell::FindObjectsOfType<Probe>().empty());
+    Probe* p = Probe::Instance();
+    std::thread([&] { fromWorker = Probe::Instance(); }).join();
+    EXPECT_EQ(fromWorker, p);
 }
 
 struct Counted : DefaultInstance<Counted> {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +35,8 @@ TEST(PreferenceStore, TypedEntriesSurviveAFlushAndReload) {
         store.setFloat("MusicVolume", 0.25f);
         store.setString("kPlayAs", " 1 ");
         store.setString("accent", "é\"\\\n");
+        store.setFloat("inf", -INFINITY);
+        store.setFloat("nan", NAN);
         store.setInt("gone", 3);
         store.deleteKey("gone");
         store.flush();
@@ -44,6 +47,8 @@ TEST(PreferenceStore, TypedEntriesSurviveAFlushAndReload) {
     EXPECT_EQ(store.getString("kPlayAs"), " 1 ");
     EXPECT_EQ(store.getString("accent"), "é\"\\\n");
     EXPECT_FALSE(store.hasKey("gone"));
+    EXPECT_EQ(store.getFloat("inf"), -INFINITY);
+    EXPECT_TRUE(std::isnan(store.getFloat("nan")));
     // Absent keys and entries of another type give the caller's default.
     EXPECT_EQ(store.getInt("gone", 9), 9);
     EXPECT_EQ(store.getInt("kPlayAs", 4), 4);

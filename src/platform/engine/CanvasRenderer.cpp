@@ -90,6 +90,46 @@ void CanvasRenderer::drawQuad(SDL_Texture* tex, const Affine& world, Vec2 size, 
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
+void CanvasRenderer::drawSliced(SDL_Texture* tex, const Sprite& sprite, const Affine& world, Vec2 size,
+                                Color color) {
+    if (!tex || color.a <= 0) return;
+    const Vec2 c = world.apply({0, 0});
+    const Vec2 s = world.scale();
+    const float W = size.x * s.x, H = size.y * s.y;
+    if (W <= 0 || H <= 0) return;
+    const int sw = sprite.width, sh = sprite.height;
+    const int l = std::clamp(sprite.border[0], 0, sw), b = std::clamp(sprite.border[1], 0, sh);
+    const int r = std::clamp(sprite.border[2], 0, sw - l), t = std::clamp(sprite.border[3], 0, sh - b);
+    float L = float(l) * s.x, R = float(r) * s.x, T = float(t) * s.y, B = float(b) * s.y;
+    // borders wider than the rectangle shrink together, as the corners of a small panel must
+    if (L + R > W) {
+        const float k = W / (L + R);
+        L *= k;
+        R *= k;
+    }
+    if (T + B > H) {
+        const float k = H / (T + B);
+        T *= k;
+        B *= k;
+    }
+    const int srcX[4] = {0, l, sw - r, sw}, srcY[4] = {0, t, sh - b, sh};
+    const float dstX[4] = {0, L, W - R, W}, dstY[4] = {0, T, H - B, H};
+    const float x0 = c.x + Engine::kCanvasWidth / 2 - W / 2, y0 = Engine::kCanvasHeight / 2 - c.y - H / 2;
+    const double angle = -world.rotationDegrees();
+    SDL_SetTextureColorMod(tex, to8(color.r), to8(color.g), to8(color.b));
+    SDL_SetTextureAlphaMod(tex, to8(color.a));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+            const SDL_FRect dst{x0 + dstX[col], y0 + dstY[row], dstX[col + 1] - dstX[col],
+                                dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            // every piece turns about the centre of the whole image
+            const SDL_FPoint pivot{W / 2 - dstX[col], H / 2 - dstY[row]};
+            SDL_RenderCopyExF(_renderer, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+        }
+}
+
 void CanvasRenderer::draw(const Engine& engine, Color background, float pixelScale) {
     ++_frame;
     SDL_SetRenderDrawColor(_renderer, to8(background.r), to8(background.g), to8(background.b), 255);
@@ -109,7 +149,13 @@ void CanvasRenderer::draw(const Engine& engine, Color background, float pixelSca
                     std::min(rect.x / float(img->sprite->width), rect.y / float(img->sprite->height));
                 size = {float(img->sprite->width) * k, float(img->sprite->height) * k};
             }
-            drawQuad(tex, item.world, size, {0, 0}, color);
+            const Sprite* sp = img->sprite.get();
+            const bool sliced = img->type == Image::Type::Sliced && sp && tex != _white &&
+                                (sp->border[0] | sp->border[1] | sp->border[2] | sp->border[3]) != 0;
+            if (sliced)
+                drawSliced(tex, *sp, item.world, rect, color);
+            else
+                drawQuad(tex, item.world, size, {0, 0}, color);
         } else if (auto* txt = dynamic_cast<const Text*>(&g)) {
             if (!hook || txt->text.empty()) continue;
             int w = 0, h = 0;

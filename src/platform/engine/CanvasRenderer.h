@@ -28,6 +28,7 @@ class CanvasRenderer {
     SDL_Texture* spriteTexture(const SpritePtr& sprite);
     SDL_Texture* textTexture(TextRenderer& hook, const Text& text, int pixelSize, int wrap, int& w, int& h);
     void drawQuad(SDL_Texture* tex, const Affine& world, Vec2 size, Vec2 offset, Color color);
+    void drawSliced(SDL_Texture* tex, const Sprite& sprite, const Affine& world, Vec2 size, Color color);
 
     struct SpriteEntry {
         std::weak_ptr<const Sprite> sprite;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <thread>
 
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
@@ -13,12 +14,14 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 std::atomic<unsigned long long> g_generation{0};
+std::atomic<std::thread::id> g_mainThread{};
 }  // namespace
 
 Engine::Engine() : _scenes(std::make_unique<SceneManager>()), _audio(std::make_unique<NullAudioBackend>()) {
     assert(!g_current && "one Engine at a time");
     g_current = this;
     ++g_generation;
+    g_mainThread = std::this_thread::get_id();
 }
 
 Engine::~Engine() {
@@ -27,6 +30,7 @@ Engine::~Engine() {
     _tweens.killAll();
     _scenes.reset();
     g_current = nullptr;
+    g_mainThread = std::thread::id();
 }
 
 Engine& Engine::current() {
@@ -40,6 +44,11 @@ bool Engine::exists() {
 
 unsigned long long Engine::generation() {
     return g_generation.load();
+}
+
+bool Engine::isMainThread() {
+    const std::thread::id main = g_mainThread.load();
+    return main != std::thread::id() && main == std::this_thread::get_id();
 }
 
 void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) {
@@ -227,7 +236,7 @@ void walk(const GameObject& o, const Affine& parentWorld, float alpha, bool bloc
     if (underCanvas)
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
-                layers[layer].items.push_back({g, world, alpha * g->color.a, blocks});
+                layers[layer].items.push_back({g, world, alpha * g->color.a * g->canvasAlpha, blocks});
     for (const auto& ch : o.children()) walk(*ch, world, alpha, blocks, layers, layer, underCanvas);
 }
 }  // namespace

@@ -43,6 +43,8 @@ class Engine {
     // Counts the Engines made so far in this process. Services that keep process-wide state (single
     // instances) start afresh when it changes: each test makes an Engine of its own.
     static unsigned long long generation();
+    // Whether the calling thread is the one that made the current Engine (false when none exists).
+    static bool isMainThread();
 
     // One frame with `deltaSeconds` of real time; `draw` runs between main-thread work and the destroys.
     void runFrame(float deltaSeconds, const std::function<void()>& draw = {});

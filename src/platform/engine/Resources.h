@@ -21,6 +21,9 @@ struct Sprite {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     std::string name;
+    // Pixels at the left, bottom, right and top edges that a sliced Image keeps unstretched (rounded
+    // corners of a panel); one sprite pixel draws as one canvas unit.
+    int border[4] = {0, 0, 0, 0};
 
     static std::shared_ptr<Sprite> solid(int width, int height, Color color);
 };

@@ -12,7 +12,7 @@ void Canvas::Awake() {
 }
 
 float Graphic::effectiveAlpha() const {
-    float a = color.a;
+    float a = color.a * canvasAlpha;
     for (const GameObject* o = gameObject(); o; o = o->parent())
         for (const auto& c : o->components())
             if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) a *= g->alpha;

@@ -72,14 +72,19 @@ class Graphic : public Component {
   public:
     Color color = Color::white();
     bool raycastTarget = true;
-    // colour alpha times the alpha of every CanvasGroup from this object up
+    // The drawn opacity of this graphic alone (not its children), apart from its colour: fades that must
+    // not touch the colour a screen chose use it.
+    float canvasAlpha = 1;
+    // colour alpha times canvasAlpha times the alpha of every CanvasGroup from this object up
     float effectiveAlpha() const;
     Color tint = Color::white();  // set by a Selectable to show its state
 };
 
 class Image : public Graphic {
   public:
-    SpritePtr sprite;  // none: a plain rectangle of `color`
+    enum class Type { Simple, Sliced };
+    SpritePtr sprite;          // none: a plain rectangle of `color`
+    Type type = Type::Simple;  // Sliced: nine-slice stretch by the sprite's border
     bool preserveAspect = false;
 };
 

@@ -221,7 +221,7 @@ Image Canvas::toImage() const {
     for (std::size_t i = 0; i < _rgba.size(); i += 4) {
         const float a = _rgba[i + 3];
         if (a <= 0.f) continue;
-        auto to8 = [](float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.f)); };
+        auto to8 = [](float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.f + 0.5f); };
         img.pixels[i] = to8(_rgba[i] / a);
         img.pixels[i + 1] = to8(_rgba[i + 1] / a);
         img.pixels[i + 2] = to8(_rgba[i + 2] / a);
@@ -242,22 +242,39 @@ Mask coverage(const Shape& shape, int width, int height) {
 }
 
 namespace {
-// One box blur of radius r along rows (step 1) or columns (step width), with a running sum.
-void boxPass(std::vector<float>& v, std::vector<float>& tmp, int count, int length, int stride, int step,
-             int r) {
+// One box blur of radius r along each row, with a running sum over the row copied between r zeros.
+void rowPass(Mask& m, std::vector<float>& line, int r) {
     const float norm = 1.f / (2 * r + 1);
-    for (int line = 0; line < count; ++line) {
-        const std::size_t base = static_cast<std::size_t>(line) * stride;
-        auto get = [&](int i) {
-            return (i < 0 || i >= length) ? 0.f : v[base + static_cast<std::size_t>(i) * step];
-        };
+    line.assign(static_cast<std::size_t>(m.width) + 2 * r + 1, 0.f);
+    for (int y = 0; y < m.height; ++y) {
+        float* row = &m.at(0, y);
+        std::copy(row, row + m.width, line.begin() + r);
         float sum = 0;
-        for (int i = -r; i <= r; ++i) sum += get(i);
-        for (int i = 0; i < length; ++i) {
-            tmp[i] = sum * norm;
-            sum += get(i + r + 1) - get(i - r);
+        for (int i = 0; i < 2 * r + 1; ++i) sum += line[i];
+        for (int x = 0; x < m.width; ++x) {
+            row[x] = sum * norm;
+            sum += line[x + 2 * r + 1] - line[x];
         }
-        for (int i = 0; i < length; ++i) v[base + static_cast<std::size_t>(i) * step] = tmp[i];
+    }
+}
+
+// The same down the columns, walking rows in memory order with one running sum per column.
+void columnPass(Mask& m, int r) {
+    const float norm = 1.f / (2 * r + 1);
+    const Mask src = m;
+    std::vector<float> sums(m.width, 0.f);
+    for (int k = 0; k <= std::min(r, m.height - 1); ++k)
+        for (int x = 0; x < m.width; ++x) sums[x] += src.at(x, k);
+    for (int y = 0; y < m.height; ++y) {
+        const float* enter =
+            y + r + 1 < m.height ? &src.values[static_cast<std::size_t>(y + r + 1) * m.width] : nullptr;
+        const float* leave = y - r >= 0 ? &src.values[static_cast<std::size_t>(y - r) * m.width] : nullptr;
+        float* row = &m.at(0, y);
+        for (int x = 0; x < m.width; ++x) {
+            row[x] = sums[x] * norm;
+            if (enter) sums[x] += enter[x];
+            if (leave) sums[x] -= leave[x];
+        }
     }
 }
 }  // namespace
@@ -265,10 +282,10 @@ void boxPass(std::vector<float>& v, std::vector<float>& tmp, int count, int leng
 void blur(Mask& mask, float radius) {
     const int r = std::max(0, static_cast<int>(std::lround(radius / 2)));
     if (r == 0 || mask.values.empty()) return;
-    std::vector<float> tmp(std::max(mask.width, mask.height));
+    std::vector<float> tmp;
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(mask.values, tmp, mask.height, mask.width, mask.width, 1, r);
-        boxPass(mask.values, tmp, mask.width, mask.height, 1, mask.width, r);
+        rowPass(mask, tmp, r);
+        columnPass(mask, r);
     }
 }
 

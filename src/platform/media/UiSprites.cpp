@@ -344,17 +344,20 @@ Image background(int width, int height, Color top, Color bottom, Color glow) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     c.fill(Shape::rect(0, 0, w, h), Paint::vertical(top, bottom, 0, h));
     // A faint diagonal chequer and a soft glow near the top give depth without competing with the board.
+    // Diamonds are unit cells in coordinates turned by 45 degrees; every other cell is filled. One
+    // distance function for the whole pattern is far cheaper than a polygon per diamond.
     const float tile = w / 6;
-    for (int i = -12; i < 24; ++i)
-        for (int j = -12; j < 24; ++j)
-            if ((i + j) % 2 == 0) {
-                const float cx = (i - j) * tile / 2 + w / 2, cy = (i + j) * tile / 2;
-                if (cx < -tile || cx > w + tile || cy < -tile || cy > h + tile) continue;
-                c.fill(
-                    Shape::polygon(
-                        {{cx, cy - tile / 2}, {cx + tile / 2, cy}, {cx, cy + tile / 2}, {cx - tile / 2, cy}}),
-                    Color::hex(0xFFFFFF, 6));
-            }
+    const Shape diamonds(
+        [=](float x, float y) {
+            const float a = (y + x - w / 2) / tile, b = (y - x + w / 2) / tile;
+            const float ra = std::round(a), rb = std::round(b);
+            const float edge = std::min(0.5f - std::abs(a - ra), 0.5f - std::abs(b - rb)) * tile /
+                               std::numbers::sqrt2_v<float>;
+            const bool filled = static_cast<long>(ra + rb) % 2 == 0;
+            return filled ? -edge : edge;
+        },
+        0, 0, w, h);
+    c.fill(diamonds, Color::hex(0xFFFFFF, 6));
     c.shadow(Shape::circle(w / 2, h * 0.22f, w * 0.35f), glow, w * 0.3f, 0, 0);
     return c.toImage();
 }

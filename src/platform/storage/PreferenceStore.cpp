@@ -1,9 +1,12 @@
 #include "platform/storage/PreferenceStore.h"
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "platform/base/Log.h"
@@ -19,6 +22,13 @@ using nlohmann::json;
 std::unique_ptr<PreferenceStore>& sharedSlot() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
+}
+
+std::optional<float> nonFinite(const std::string& text) {
+    if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (text == "inf") return std::numeric_limits<float>::infinity();
+    if (text == "-inf") return -std::numeric_limits<float>::infinity();
+    return std::nullopt;
 }
 
 std::string defaultPath() {
@@ -110,7 +120,12 @@ void PreferenceStore::flush() {
         if (const int* i = std::get_if<int>(&entry)) {
             entries[key] = {{"int", *i}};
         } else if (const float* f = std::get_if<float>(&entry)) {
-            entries[key] = {{"float", *f}};
+            // JSON has no NaN or infinity; they are kept as text so the file still loads.
+            if (std::isfinite(*f)) {
+                entries[key] = {{"float", *f}};
+            } else {
+                entries[key] = {{"float", std::isnan(*f) ? "nan" : *f > 0 ? "inf" : "-inf"}};
+            }
         } else {
             entries[key] = {{"text", std::get<std::string>(entry)}};
         }
@@ -159,6 +174,8 @@ void PreferenceStore::load() {
             entry = content.get<int>();
         } else if (type == "float" && content.is_number()) {
             entry = content.get<float>();
+        } else if (type == "float" && content.is_string() && nonFinite(content.get<std::string>())) {
+            entry = *nonFinite(content.get<std::string>());
         } else if (type == "text" && content.is_string()) {
             entry = content.get<std::string>();
         } else {

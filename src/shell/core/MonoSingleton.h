@@ -5,7 +5,8 @@
 //
 // Once the instance's object is destroyed (other than by purging), Instance() answers none for the
 // rest of the run: services that outlive the scenes are not brought back while the application shuts
-// down. A run is the life of one engine; a new engine starts with a clean slate.
+// down. A run is the life of one engine; a new engine starts with a clean slate. Off the main thread
+// Instance() only hands out an instance that already exists.
 #include <mutex>
 #include <typeinfo>
 
@@ -20,6 +21,8 @@ class MonoSingleton : public engine::Component {
         State& s = state();
         if (s._isApplicationQuit || !engine::Engine::exists()) return nullptr;
         std::lock_guard lock(s._lock);
+        // Finding and creating are engine work: another thread only gets an instance that exists.
+        if (!s._instance && !engine::Engine::isMainThread()) return nullptr;
         if (!s._instance) {
             const std::vector<T*> found = shell::FindObjectsOfType<T>();
             if (!found.empty()) s._instance = found.front();

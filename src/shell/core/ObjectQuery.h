@@ -1,6 +1,8 @@
 #pragma once
 // Looks up live components across every open scene, the persistent one included. Objects that are
 // inactive or already on their way out (destroy pending) are left out, like the engine's own finds.
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Engine.h"

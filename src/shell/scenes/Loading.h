@@ -1,0 +1,22 @@
+#pragma once
+// The component of the scene "Loading": when the scene starts it opens sceneNameToLoad asynchronously
+// and shows the progress on its bar until the opening completes, then unloads "Loading". The statics
+// are set by whoever opens the loading scene and keep the last target.
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Widgets.h"
+
+class Loading : public engine::Component {
+  public:
+    inline static std::string sceneNameToLoad;
+    inline static engine::LoadSceneMode loadSceneMode = engine::LoadSceneMode::Single;
+
+    engine::Ref<engine::Slider> progressBar;
+
+  protected:
+    void Start() override;
+
+  private:
+    engine::Routine loadRoutine();
+};
