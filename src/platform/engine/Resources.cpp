@@ -39,6 +39,20 @@ SpritePtr Resources::loadSprite(const std::string& path) {
     return made;
 }
 
+std::vector<SpritePtr> Resources::loadAllSprites(const std::string& folder) {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<std::string> paths;
+    for (const auto& [path, sprite] : _sprites)
+        if (path.compare(0, prefix.size(), prefix) == 0) paths.push_back(path);
+    for (const auto& [path, factory] : _spriteFactories)
+        if (path.compare(0, prefix.size(), prefix) == 0 && !_sprites.count(path)) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    std::vector<SpritePtr> out;
+    for (const std::string& path : paths)
+        if (SpritePtr s = loadSprite(path)) out.push_back(std::move(s));
+    return out;
+}
+
 void Resources::addClip(const std::string& path, AudioClipPtr clip) {
     _clips[path] = std::move(clip);
 }

@@ -91,6 +91,8 @@ class Resources {
     void addSprite(const std::string& path, SpritePtr sprite);
     void addSpriteFactory(const std::string& path, std::function<SpritePtr()> factory);  // made on first load
     SpritePtr loadSprite(const std::string& path);                                       // null when absent
+    // Every sprite directly or deeper under `folder` ("skin/X" gives "skin/X/..."), ordered by path.
+    std::vector<SpritePtr> loadAllSprites(const std::string& folder);
 
     void addClip(const std::string& path, AudioClipPtr clip);
     void addClipFactory(const std::string& path, std::function<AudioClipPtr()> factory);

@@ -1,0 +1,213 @@
+// The three scenes: the main menu, the game screen's placeholder and the loading scene, plus the scene
+// table. Every scene's interface root carries a canvas group with a default and an "Overlay" canvas.
+#include "app/GameController.h"
+#include "game/Art.h"
+#include "game/GameContent.h"
+#include "game/Ui.h"
+#include "platform/engine/Engine.h"
+#include "shell/ads/AdManager.h"
+#include "shell/scenes/BaseMonoController.h"
+#include "shell/scenes/CanvasSceneGroup.h"
+#include "shell/scenes/GameSceneManager.h"
+#include "shell/scenes/Loading.h"
+#include "shell/screens/MenuController.h"
+#include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/widgets/BasicButton.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr int kOverlaySortOrder = 100;
+constexpr int kFaderSortOrder = 1000;
+
+}  // namespace
+
+GameObject* canvasRoot() {
+    GameObject* root = GameObject::Create("Canvas");
+    auto* main = root->addComponent<engine::Canvas>();
+    auto* group = root->addComponent<CanvasSceneGroup>();
+    GameObject* overlay = ui::fill(root, "Overlay");
+    auto* top = overlay->addComponent<engine::Canvas>();
+    top->overrideSorting = true;
+    top->sortOrder = kOverlaySortOrder;
+    group->_listCanvas.push_back({"Default", 0, main});
+    group->_listCanvas.push_back({"Overlay", 1, top});
+    return root;
+}
+
+namespace {
+
+// The fader lives on its own canvas above everything; a later copy removes itself.
+void fader(float startAlpha) {
+    GameObject* root = GameObject::Create("FadeManager");
+    root->addComponent<engine::Canvas>()->sortOrder = kFaderSortOrder;
+    engine::Image* black =
+        ui::image(root, "Fade", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
+                  Color::rgba8(0, 0, 0, int(startAlpha * 255)));
+    black->raycastTarget = startAlpha > 0;
+    root->addComponent<FadeManager>()->Fade = black;
+}
+
+engine::SpritePtr backgroundSprite() {
+    return engine::resources().loadSprite("ui/menu_background");
+}
+
+// The emblem on the loading overlay; a gold disc when the drawn sprites are not installed.
+engine::SpritePtr emblemSprite() {
+    if (auto s = engine::resources().loadSprite("ui/emblem")) return s;
+    return art::circle(300, ui::color::gold);
+}
+
+void menuScene() {
+    GameObject* root = canvasRoot();
+    GameObject* controllerObject = GameObject::Create("MenuController");
+    auto* menu = controllerObject->addComponent<MenuController>();
+
+    ui::image(root, "Background", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
+              Color::white(), backgroundSprite())
+        ->raycastTarget = false;
+
+    GameObject* panel = ui::fill(root, "Menu");
+    menu->Menu = panel->addComponent<engine::CanvasGroup>();
+    menu->Menu->alpha = 0;
+
+    ui::text(panel, "Crown", "\xE2\x99\x9A", {0, 690}, {400, 260}, 230, ui::color::gold);
+    ui::text(panel, "Title", "CHESS", {0, 480}, {1000, 200}, 170, ui::color::cream, true);
+    ui::text(panel, "Subtitle", "One player or two", {0, 360}, {1000, 80}, 48, Color::rgba8(170, 186, 230));
+
+    const Vec2 size{680, 140};
+    float y = 180;
+    const auto mode = [&](const char* name, const char* label, Color top, Color bottom) {
+        BasicButton* b = ui::button(panel, name, label, {0, y}, size, top, bottom, 62);
+        y -= 175;
+        return b;
+    };
+    menu->EasyBtn = mode("EasyBtn", "Easy", ui::color::blueTop, ui::color::blueBottom);
+    menu->MediumBtn = mode("MediumBtn", "Medium", ui::color::blueTop, ui::color::blueBottom);
+    menu->HardBtn = mode("HardBtn", "Hard", ui::color::blueTop, ui::color::blueBottom);
+    menu->ExpertBtn = mode("ExpertBtn", "Expert", ui::color::blueTop, ui::color::blueBottom);
+    menu->TwoPlayersBtn = mode("TwoPlayersBtn", "Two Players", ui::color::woodTop, ui::color::woodBottom);
+
+    menu->SettingsBtn = ui::button(panel, "SettingsBtn", "\xE2\x9A\x99 Settings", {-190, -720}, {320, 120},
+                                   ui::color::greenTop, ui::color::greenBottom, 50);
+    menu->BackBtn = ui::button(panel, "BackBtn", "Quit", {190, -720}, {320, 120}, ui::color::redTop,
+                               ui::color::redBottom, 50);
+
+    // Taps go through the loading overlay: until the set-up is done the buttons only click.
+    GameObject* loading = ui::fill(root, "Loading");
+    menu->Loading = loading->addComponent<engine::CanvasGroup>();
+    menu->Loading->alpha = 0;
+    ui::image(loading, "Shade", {0, 0}, loading->transform.size, Color::rgba8(6, 10, 26, 245))
+        ->raycastTarget = false;
+    engine::Image* emblem =
+        ui::image(loading, "loadingChess", {0, 80}, {400, 400}, ui::color::gold, emblemSprite());
+    emblem->color = {1, 1, 1, 0.25f};
+    emblem->raycastTarget = false;
+    menu->loadingChess = emblem;
+    ui::text(loading, "LoadingText", "Loading...", {0, -220}, {800, 90}, 56, ui::color::cream);
+
+    menu->windowsKeeper = ui::fill(root, "WindowsKeeper");
+
+    fader(1);
+    // Interstitials at most every one to two minutes; the first copy stays for the run.
+    auto* ads = GameObject::Create("AdManager")->addComponent<AdManager>();
+    ads->MinimumToShowInt = 60;
+    ads->MaxmumToShowInt = 120;
+}
+
+// Until the game screen exists: says which mode was chosen and leads back to the menu.
+class GameScenePlaceholder : public BaseMonoController {
+  public:
+    void OnBackButtonPressed() override { backToMenu(); }
+    void backToMenu() {
+        if (_leaving) return;
+        _leaving = true;
+        const auto go = [] { GameController::Instance().loadScence(ScenceName::MenuScene, false); };
+        if (FadeManager::Instance)
+            FadeManager::Instance->show(0.5f, go);
+        else
+            go();
+    }
+
+  protected:
+    void Start() override {
+        if (FadeManager::Instance) FadeManager::Instance->hide(0.5f);
+    }
+
+  private:
+    bool _leaving = false;
+};
+
+const char* modeName(GameModeType mode) {
+    switch (mode) {
+        case GameModeType::EASY:
+            return "Easy";
+        case GameModeType::MEDIUM:
+            return "Medium";
+        case GameModeType::HARD:
+            return "Hard";
+        case GameModeType::EXPERT:
+            return "Expert";
+        case GameModeType::TWOPLAYER:
+            return "Two Players";
+    }
+    return "";
+}
+
+void gameScene() {
+    GameObject* root = canvasRoot();
+    ui::image(root, "Background", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
+              Color::white(), backgroundSprite())
+        ->raycastTarget = false;
+    auto* placeholder = GameObject::Create("GameController")->addComponent<GameScenePlaceholder>();
+    ui::text(root, "Mode", modeName(GameController::Instance().getCurrentMode()), {0, 300}, {1000, 140}, 110,
+             ui::color::gold, true);
+    ui::text(root, "Note", "The board is on its way.", {0, 120}, {1000, 90}, 54, ui::color::cream);
+    BasicButton* home = ui::button(root, "HomeBtn", "Back to menu", {0, -200}, {620, 140}, ui::color::blueTop,
+                                   ui::color::blueBottom, 60);
+    engine::Ref<GameScenePlaceholder> self(placeholder);
+    home->OnClick = [self] {
+        if (self) self->backToMenu();
+    };
+}
+
+void loadingScene() {
+    GameObject* root = GameObject::Create("LoadingCanvas");
+    root->addComponent<engine::Canvas>()->sortOrder = 500;
+    engine::Image* shade =
+        ui::image(root, "Shade", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
+                  Color::rgba8(6, 10, 26, 255));
+    shade->sprite = backgroundSprite();
+    ui::text(root, "Text", "Loading...", {0, 60}, {800, 90}, 56, ui::color::cream);
+    engine::Slider* bar = ui::slider(root, "ProgressBar", {0, -60}, 640);
+    bar->interactable = false;
+    bar->handleRect->SetActive(false);
+    root->addComponent<Loading>()->progressBar = bar;
+}
+
+}  // namespace
+
+void registerScenes(engine::Engine& engine) {
+    engine::SceneManager& sm = engine.scenes();
+    sm.registerScene("MenuScene", menuScene);
+    sm.registerScene("GameScene", gameScene);
+    sm.registerScene("Loading", loadingScene);
+
+    GameSceneData table;
+    table._listGameScene.push_back({0, "MenuScene", {}, {}, {}, false});
+    table._listGameScene.push_back({1, "GameScene", {}, {}, {}, false});
+    engine.resources().addData(GameSceneManager::kSceneDataPath, table);
+}
+
+void registerContent(engine::Engine& engine) {
+    registerArt(engine);
+    registerTemplates(engine);
+    registerScenes(engine);
+}
+
+}  // namespace game

@@ -1,0 +1,176 @@
+// The templates the shell creates by path: toast, settings popup, dialog layer, text dialog and the
+// loading indicator with its spinning icon.
+#include "game/Art.h"
+#include "game/GameContent.h"
+#include "game/Ui.h"
+#include "platform/engine/Engine.h"
+#include "shell/screens/SettingsController.h"
+#include "shell/ui/dialogs/DialogTextV2.h"
+#include "shell/ui/overlays/IconWaitting.h"
+#include "shell/ui/overlays/LoadingIndicator.h"
+#include "shell/ui/overlays/ToastV2.h"
+#include "shell/ui/widgets/BasicButton.h"
+#include "shell/ui/widgets/uGUITweenAlpha.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// Taps on a dialog's own panel stop there instead of reaching the dimming layer's dismiss button.
+class TapSink : public engine::Component, public engine::IPointerClickHandler {
+  public:
+    void OnPointerClick(const engine::PointerEventData&) override {}
+};
+
+GameObject* toastPanel(GameObject* parent) {
+    engine::Image* back = ui::panel(parent, "ToastPanel", {0, 0}, {820, 130}, Color::rgba8(16, 22, 44, 252),
+                                    Color::rgba8(10, 14, 30, 252), 65, 0, Color::rgba8(242, 193, 78, 160));
+    back->raycastTarget = false;
+    GameObject* go = back->gameObject();
+    go->addComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    auto* toast = go->addComponent<ToastV2>();
+    toast->_content = ui::text(go, "Content", "", {0, 2}, {780, 120}, 50, ui::color::cream, true);
+    return go;
+}
+
+GameObject* settingsPopup(GameObject* parent) {
+    GameObject* root = ui::fill(parent, "SettingsPopup");
+    auto* controller = root->addComponent<SettingsController>();
+    controller->cvGroup = root->addComponent<engine::CanvasGroup>();
+    controller->PopupBackOverlay =
+        ui::image(root, "BackOverlay", {0, 0}, root->transform.size, Color::rgba8(0, 0, 0, 170));
+
+    const Vec2 windowSize{940, 1720};
+    engine::Image* window = ui::panel(root, "Window", {0, 0}, windowSize, ui::color::panelTop,
+                                      ui::color::panelBottom, 48, 0.06f, Color::rgba8(242, 193, 78, 200));
+    GameObject* w = window->gameObject();
+    controller->PopupRect = w;
+    ui::panel(w, "TitleBar", {0, 775}, {940, 170}, ui::color::woodTop, ui::color::woodBottom, 48, 0.2f);
+    ui::text(w, "Title", "Settings", {0, 779}, {800, 150}, 84, Color::white(), true);
+
+    const float rowW = 840;
+    float y = 590;
+    const auto label = [&](const std::string& name, const std::string& s, float at) {
+        ui::text(w, name, s, {-220, at}, {440, 80}, 46, ui::color::gold, true,
+                 engine::TextAnchor::MiddleLeft);
+    };
+    const auto choiceRow = [&](const std::string& name, const std::string& title,
+                               std::initializer_list<std::pair<const char*, engine::Toggle**>> items) {
+        label(name + "Label", title, y);
+        GameObject* row = ui::rect(w, name, {0, y - 90}, {rowW, 100});
+        auto* group = row->addComponent<engine::ToggleGroup>();
+        const float cell = rowW / float(items.size());
+        float x = -rowW / 2 + cell / 2;
+        for (const auto& [text, field] : items) {
+            *field = ui::choice(row, text, text, {x, 0}, {cell - 20, 88}, group);
+            x += cell;
+        }
+        y -= 215;
+    };
+    choiceRow("PlayAs", "Play as",
+              {{"White", &controller->PlayAsWhite},
+               {"Black", &controller->PlayAsBlack},
+               {"Auto", &controller->PlayAsAuto}});
+    choiceRow("FirstMove", "First move",
+              {{"White", &controller->FirstMoveWhite},
+               {"Black", &controller->FirstMoveBlack},
+               {"Auto", &controller->FirstMoveAuto}});
+    choiceRow("Promotion", "Promotion",
+              {{"Queen", &controller->PromotionQueen}, {"Any piece", &controller->PromotionAny}});
+
+    const auto soundRow = [&](const std::string& name, const std::string& title, engine::Toggle** toggle,
+                              engine::Slider** slider) {
+        *toggle = ui::checkbox(w, name, {-370, y});
+        ui::text(w, name + "Label", title, {-150, y}, {300, 80}, 46, ui::color::cream, true,
+                 engine::TextAnchor::MiddleLeft);
+        *slider = ui::slider(w, name + "Slider", {200, y}, 380);
+        y -= 135;
+    };
+    y -= 60;
+    soundRow("Music", "Music", &controller->Music, &controller->MusicSlider);
+    soundRow("Sound", "Sound", &controller->Sound, &controller->SoundSlider);
+
+    const auto checkRow = [&](const std::string& name, const std::string& title, engine::Toggle** toggle) {
+        *toggle = ui::checkbox(w, name, {-370, y});
+        ui::text(w, name + "Label", title, {40, y}, {680, 80}, 46, ui::color::cream, true,
+                 engine::TextAnchor::MiddleLeft);
+        y -= 125;
+    };
+    checkRow("ShowLastMove", "Show last move", &controller->ShowLastMove);
+    checkRow("ShowAvailableMoves", "Show available moves", &controller->ShowAvailableMoves);
+
+    controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, -740}, {480, 130}, ui::color::greenTop,
+                                         ui::color::greenBottom, 60);
+    return root;
+}
+
+GameObject* dialogLayer(GameObject* parent) {
+    engine::Image* dim =
+        ui::image(parent, "DialogLayer", {0, 0},
+                  {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight}, Color::rgba8(0, 0, 0, 160));
+    auto* b = dim->gameObject()->addComponent<engine::Button>();
+    b->targetGraphic = nullptr;
+    return dim->gameObject();
+}
+
+GameObject* dialogText(GameObject* parent) {
+    const Vec2 size{880, 760};
+    engine::Image* back = ui::panel(parent, "DialogText", {0, 0}, size, ui::color::panelTop,
+                                    ui::color::panelBottom, 44, 0.06f, Color::rgba8(242, 193, 78, 200));
+    GameObject* go = back->gameObject();
+    go->addComponent<TapSink>();
+    auto* dialog = go->addComponent<DialogTextV2>();
+    dialog->_title = ui::text(go, "Title", "", {0, 290}, {800, 110}, 64, ui::color::gold, true);
+    GameObject* scroll = ui::rect(go, "Scroll", {0, 40}, {780, 360});
+    dialog->_scrollViewLayoutElem = scroll;
+    dialog->_maxScrollViewHeight = 380;
+    dialog->_content = ui::text(scroll, "Content", "", {0, 0}, {780, 360}, 46, ui::color::cream);
+    dialog->_content->wrap = true;
+    const auto add = [&](const char* name, const char* label, float x, Color top, Color bottom) {
+        BasicButton* b = ui::button(go, name, label, {x, -270}, {250, 120}, top, bottom, 50);
+        return b->gameObject()->getComponent<engine::Button>();
+    };
+    dialog->_buttonLeft = add("Left", "Yes", -290, ui::color::greenTop, ui::color::greenBottom);
+    dialog->_buttonMiddle = add("Middle", "OK", 0, ui::color::blueTop, ui::color::blueBottom);
+    dialog->_buttonRight = add("Right", "No", 290, ui::color::redTop, ui::color::redBottom);
+    return go;
+}
+
+GameObject* iconLoading(GameObject* parent) {
+    engine::Image* ring = ui::image(parent, "IconLoading", {0, 0}, {200, 200}, Color::white(),
+                                    art::spinnerRing(200, 22, ui::color::gold));
+    ring->raycastTarget = false;
+    ring->gameObject()->addComponent<IconWaitting>();
+    return ring->gameObject();
+}
+
+GameObject* loadingIndicator(GameObject* parent) {
+    engine::Image* dim =
+        ui::image(parent, "LoadingIndicator", {0, 0},
+                  {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight}, Color::rgba8(0, 0, 0, 150));
+    GameObject* go = dim->gameObject();
+    auto* fade = go->addComponent<uGUITweenAlpha>();
+    fade->_from = 0;
+    fade->_to = 1;
+    fade->_duration = 0.25f;
+    auto* indicator = go->addComponent<LoadingIndicator>();
+    indicator->_preffab_IconLoading = iconLoading;
+    return go;
+}
+
+}  // namespace
+
+void registerTemplates(engine::Engine& engine) {
+    engine::Resources& r = engine.resources();
+    r.addTemplate(ToastV2::kPrefabPath, toastPanel);
+    r.addTemplate(SettingsController::kPrefabPath, settingsPopup);
+    r.addTemplate(DialogBase::kLayerPrefab, dialogLayer);
+    r.addTemplate(DialogTextV2::kPrefabPath, dialogText);
+    r.addTemplate(LoadingIndicator::kPrefabPath, loadingIndicator);
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// The game: opens on the main menu. Options: --headless (no window, manual clock), --screenshot FILE.png
+// with --after SECONDS (runs that long without a display, then saves what the screen shows).
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/GameContent.h"
+#include "game/Media.h"
+#include "platform/engine/App.h"
+
+int main(int argc, char** argv) {
+    engine::AppConfig config = engine::AppConfig::parseArgs(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--after") == 0)
+            config.screenshotSeconds = std::max(0.f, float(std::atof(argv[i + 1])));
+    engine::App app(config);
+    game::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
+    game::registerContent(app.engine());
+    app.engine().scenes().loadScene("MenuScene");
+    return app.run();
+}

@@ -1,0 +1,86 @@
+#include "shell/screens/MenuController.h"
+
+#include "app/GameController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
+#include "session/ChessProgressUtils.h"
+#include "shell/audio/SoundController.h"
+#include "shell/core/ThreadQueue.h"
+#include "shell/screens/SettingsController.h"
+#include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/widgets/BasicButton.h"
+
+void MenuController::Start() {
+    BaseMonoController::Start();
+    StartCoroutine(openingRoutine());
+}
+
+engine::Routine MenuController::openingRoutine() {
+    if (FadeManager::Instance) FadeManager::Instance->hide(1);
+    if (Loading) engine::tweenFade(Loading, 1, 1).setDelay(0.3f);
+    engine::Tween pulse;
+    if (loadingChess) pulse = engine::tweenFade(loadingChess, 1, 1).setLoops(-1, engine::LoopType::Yoyo);
+
+    co_await engine::WaitSeconds(kLoadingSeconds);
+
+    pulse.kill();
+    if (Loading) {
+        engine::CanvasGroup* loading = Loading;
+        engine::CanvasGroup* menu = Menu;
+        engine::Ref<MenuController> self(this);
+        engine::tweenFade(Loading, 0, 1).onComplete([self, loading, menu] {
+            if (!self) return;
+            loading->interactable = false;
+            if (menu) engine::tweenFade(menu, 1, 1);
+        });
+    } else if (Menu) {
+        engine::tweenFade(Menu, 1, 1);
+    }
+
+    ThreadQueue::Initialize();
+    GameController::Instance();
+    ChessProgressUtils::InitDataPath();
+    initCallback();
+    if (SoundController* sound = SoundController::Instance()) sound->PlayMusic();
+    _ready = true;
+}
+
+void MenuController::initCallback() {
+    engine::Ref<MenuController> self(this);
+    const auto mode = [self](GameModeType m) {
+        return [self, m] {
+            if (MenuController* c = self.get()) c->openGameMode(m);
+        };
+    };
+    if (EasyBtn) EasyBtn->OnClick = mode(GameModeType::EASY);
+    if (MediumBtn) MediumBtn->OnClick = mode(GameModeType::MEDIUM);
+    if (HardBtn) HardBtn->OnClick = mode(GameModeType::HARD);
+    if (ExpertBtn) ExpertBtn->OnClick = mode(GameModeType::EXPERT);
+    if (TwoPlayersBtn) TwoPlayersBtn->OnClick = mode(GameModeType::TWOPLAYER);
+    if (BackBtn)
+        BackBtn->OnClick = [self] {
+            if (MenuController* c = self.get()) c->exitGame();
+        };
+    if (SettingsBtn)
+        SettingsBtn->OnClick = [self] {
+            if (MenuController* c = self.get()) c->openSettings();
+        };
+}
+
+void MenuController::openGameMode(GameModeType gameMode) {
+    GameController& gc = GameController::Instance();
+    gc.myGameInfo->CurrentMode = gameMode;
+    gc.loadScence(ScenceName::MainPlayGame, false);
+}
+
+void MenuController::openSettings() {
+    SettingsController::ShowSettings(windowsKeeper, {});
+}
+
+void MenuController::exitGame() {
+    engine::Engine::current().quit();
+}
+
+void MenuController::OnBackButtonPressed() {
+    exitGame();
+}

@@ -1,0 +1,83 @@
+#include "shell/ui/dialogs/BasicPopup.h"
+
+#include "platform/engine/Tween.h"
+
+void BasicPopup::Start() {
+    BaseMonoController::Start();
+    TransitionIn();
+    Init();
+}
+
+void BasicPopup::OnBackButtonPressed() {
+    BaseMonoController::OnBackButtonPressed();
+    Close();
+}
+
+void BasicPopup::Close() {
+    if (_closing) return;
+    _closing = true;
+    engine::Ref<BasicPopup> self(this);
+    TransitionOut([self] {
+        BasicPopup* popup = self.get();
+        if (!popup) return;
+        if (popup->OnClose) popup->OnClose();
+        engine::GameObject::Destroy(popup->gameObject());
+    });
+}
+
+void BasicPopup::TransitionIn() {
+    if (cvGroup) {
+        cvGroup->alpha = 0;
+        engine::tweenFade(cvGroup, 1, kTransitionSeconds);
+    }
+    if (PopupRect) {
+        const engine::Vec2 own = PopupRect->transform.localScale;
+        PopupRect->transform.localScale = {0, 0};
+        engine::tweenScale(PopupRect, own, kTransitionSeconds).setEase(engine::Ease::OutBack);
+    }
+}
+
+void BasicPopup::TransitionOut(std::function<void()> onComplete) {
+    if (cvGroup) engine::tweenFade(cvGroup, 0, kTransitionSeconds);
+    if (!PopupRect) {
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::tweenScale(PopupRect, kClosedScale, kTransitionSeconds)
+        .setEase(engine::Ease::InBack)
+        .onComplete(std::move(onComplete));
+}
+
+void BasicPopup::show() {
+    gameObject()->SetActive(true);
+    animateIn();
+}
+
+void BasicPopup::dismiss() {
+    engine::Ref<engine::GameObject> go(gameObject());
+    animateOut([go] {
+        if (go) go->SetActive(false);
+    });
+}
+
+void BasicPopup::animateIn() {
+    if (cvGroup) {
+        cvGroup->alpha = 0;
+        engine::tweenFade(cvGroup, 1, kTransitionSeconds);
+    }
+    if (PopupRect) {
+        PopupRect->transform.localScale = {kClosedScale, kClosedScale};
+        engine::tweenScale(PopupRect, 1, kTransitionSeconds).setEase(engine::Ease::OutBack);
+    }
+}
+
+void BasicPopup::animateOut(std::function<void()> onComplete) {
+    if (cvGroup) engine::tweenFade(cvGroup, 0, kTransitionSeconds);
+    if (!PopupRect) {
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::tweenScale(PopupRect, kClosedScale, kTransitionSeconds)
+        .setEase(engine::Ease::OutBack)
+        .onComplete(std::move(onComplete));
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A window that fades and scales in when it starts and out when it closes, with a close callback.
+// The back key closes it.
+#include <functional>
+
+#include "platform/engine/Widgets.h"
+#include "shell/scenes/BaseMonoController.h"
+
+class BasicPopup : public BaseMonoController {
+  public:
+    static constexpr float kTransitionSeconds = 0.3f;
+    static constexpr float kClosedScale = 0.3f;
+
+    engine::GameObject* PopupRect = nullptr;
+    engine::Image* PopupBackOverlay = nullptr;
+    engine::CanvasGroup* cvGroup = nullptr;
+    std::function<void()> OnClose;
+
+    void OnBackButtonPressed() override;
+    virtual void Init() {}
+
+    // Closing animation, then OnClose, then the popup object goes. A second call while closing is
+    // ignored, so OnClose runs once.
+    void Close();
+    bool isClosing() const { return _closing; }
+
+    void TransitionIn();
+    void TransitionOut(std::function<void()> onComplete);
+    // Reusable popups: show() activates and animates in, dismiss() animates out and deactivates.
+    void show();
+    void dismiss();
+    void animateIn();
+    void animateOut(std::function<void()> onComplete);
+
+  protected:
+    void Start() override;
+
+  private:
+    bool _closing = false;
+};
