@@ -6,6 +6,13 @@
 
 const std::array<std::string, 65>& ChessUtils::SquareNames = rules::kSharedSquareNames;
 
+const std::map<int, std::string> ChessUtils::resourcePathMap = {
+    {1, "skin/white/wP"},  {2, "skin/white/wR"},  {3, "skin/white/wN"},  {4, "skin/white/wB"},
+    {5, "skin/white/wQ"},  {6, "skin/white/wK"},  {-1, "skin/black/bP"}, {-2, "skin/black/bR"},
+    {-3, "skin/black/bN"}, {-4, "skin/black/bB"}, {-5, "skin/black/bQ"}, {-6, "skin/black/bK"},
+    {0, "hint"},
+};
+
 XY ChessUtils::SquareNameToXY(const std::string& name) {
     if (name.size() < 2) return {-1, -1};
     const int file = std::tolower(static_cast<unsigned char>(name[0]));

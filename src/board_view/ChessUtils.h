@@ -3,7 +3,13 @@
 // square name ("e4") and board coordinates (file, rank - 1), plus the position of a square inside a UI
 // rectangle. Pure logic: the rectangle is given by its size.
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
+
+namespace engine {
+struct Sprite;
+}
 
 struct XY {
     float x = 0;  // file: 0 for a .. 7 for h
@@ -33,4 +39,10 @@ class ChessUtils {
     static XY SquareIndexToXY(int index);
     // Local coordinates (origin at the centre, y upward); the square size comes from the width alone.
     static LocalPosition XYToLocalPosition(XY xy, RectSize rectangle);
+
+    // Piece code -> sprite resource path: the twelve pieces and 0 -> "hint".
+    static const std::map<int, std::string> resourcePathMap;
+    // The sprite loaded from resourcePathMap[value]; null for a code outside the table. Defined in the
+    // board_view library (it needs the engine's resource store), so only that library's users call it.
+    static std::shared_ptr<const engine::Sprite> getPieceResouce(int value);
 };

@@ -1,0 +1,63 @@
+#include "session/ui/GameOverWindow.h"
+
+#include "platform/engine/Tween.h"
+#include "session/ui/GameTime.h"
+#include "session/ui/PlayWindow.h"
+
+void GameOverWindow::Awake() {
+    if (continueButton) {
+        engine::Ref<GameOverWindow> self(this);
+        continueButton->OnClick = [self] {
+            if (GameOverWindow* w = self.get()) w->hide();
+        };
+    }
+}
+
+void GameOverWindow::show(const std::string& title, float timeValue, float bestTimeValue) {
+    stopAnimations();
+    _leaving = false;
+    gameObject()->SetActive(true);
+    if (titleTxt) titleTxt->text = title;
+    if (timeValueTxt) timeValueTxt->text = GameTime::FormatTime(timeValue);
+    if (BestTimeValueTxt) BestTimeValueTxt->text = GameTime::FormatBestTime(bestTimeValue);
+    if (Window) {
+        Window->color.a = 0;
+        engine::tweenFade(Window, 0.8f, 0.3f);
+    }
+    if (PopupObj) {
+        PopupObj->alpha = 0;
+        PopupObj->interactable = true;
+        engine::tweenFade(PopupObj, 1.f, 0.2f);
+    }
+    if (engine::GameObject* p = panel()) {
+        p->transform.localScale = {0.5f, 0.5f};
+        engine::tweenScale(p, 1.f, 0.3f).setEase(engine::Ease::OutBack);
+    }
+}
+
+void GameOverWindow::hide() {
+    // A second tap while the panel shrinks would open the picker twice.
+    if (_leaving || !isShown()) return;
+    _leaving = true;
+    if (PopupObj) PopupObj->interactable = false;
+    engine::Ref<GameOverWindow> self(this);
+    auto finish = [self] {
+        GameOverWindow* w = self.get();
+        if (!w) return;
+        if (w->playWindow) w->playWindow->show();
+        w->gameObject()->SetActive(false);
+        w->_leaving = false;
+    };
+    if (engine::GameObject* p = panel()) {
+        engine::killTweens(p);
+        engine::tweenScale(p, 0.f, 0.2f).onComplete(finish);
+    } else {
+        finish();
+    }
+}
+
+void GameOverWindow::close() {
+    stopAnimations();
+    _leaving = false;
+    gameObject()->SetActive(false);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The end-of-game window: the result, the time played and the mode's best time; its continue action
+// leads to the mode and colour picker.
+#include <string>
+
+#include "session/ui/BasicButtonCompat.h"
+#include "session/ui/Popup.h"
+
+class PlayWindow;
+
+class GameOverWindow : public Popup {
+  public:
+    engine::Text* titleTxt = nullptr;
+    engine::Text* timeValueTxt = nullptr;
+    engine::Text* BestTimeValueTxt = nullptr;
+    BasicButton* continueButton = nullptr;  // calls hide()
+    PlayWindow* playWindow = nullptr;       // the picker that follows
+
+    // bestTimeValue 2147483647 (no best time yet) shows "--:--".
+    void show(const std::string& title, float timeValue, float bestTimeValue);
+    // The continue action: the panel shrinks away, then the picker opens and this window hides.
+    void hide();
+    // Closes at once without leading to the picker (the game goes on after an undo or a new game).
+    void close();
+
+  protected:
+    void Awake() override;
+
+  private:
+    bool _leaving = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Builds every view of the game screen under a parent, laid out for a phone in portrait on the
+// 1080 x 1920 canvas: the display above and below the board, the board across the full width, and the
+// promotion popup, the end-of-game window, the picker and the settings window's parent over them.
+#include "board_view/Board.h"
+#include "session/ui/GameManager.h"
+#include "session/ui/GameOverWindow.h"
+#include "session/ui/PlayWindow.h"
+#include "session/ui/PromotionPopup.h"
+
+class GameInfo;
+
+struct GameScreenViews {
+    engine::GameObject* root = nullptr;
+    Board* board = nullptr;
+    GameManager* gameManager = nullptr;
+    PromotionPopup* promotionPopup = nullptr;
+    GameOverWindow* gameOverWindow = nullptr;
+    PlayWindow* playWindow = nullptr;
+    engine::GameObject* windowsKeeper = nullptr;  // the settings window opens in here, over everything
+};
+
+// The sprites must be in the resource store (pieces, marks, "ui/..."). The windows and the popup start
+// hidden; `gameInfo` is where the picker writes the chosen mode (may be null).
+GameScreenViews buildGameScreenViews(engine::GameObject* parent, GameInfo* gameInfo);

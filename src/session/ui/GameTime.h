@@ -1,0 +1,29 @@
+#pragma once
+// The game clock: seconds played and whether it runs, and the "mm:ss" text the screen shows.
+#include <string>
+
+class GameTime {
+  public:
+    float gameTime = 0;
+    bool gameStart = false;
+
+    void ResetTime() {
+        gameTime = 0;
+        gameStart = false;
+    }
+    void init() { ResetTime(); }
+    void StartTime() { gameStart = true; }
+    void Stop() { gameStart = false; }
+    // Adds the frame's time while the clock runs.
+    void Update(float deltaTime) {
+        if (gameStart) gameTime += deltaTime;
+    }
+    void Update();  // with the engine's frame time
+    float Get() const { return gameTime; }
+    std::string GetString() const { return FormatTime(gameTime); }
+
+    // "{0:00}:{1:00}": minutes and seconds of the duration rounded to the millisecond; hours are dropped.
+    static std::string FormatTime(double seconds);
+    // The same, but "--:--" for a mode that has no best time yet (the stored 2147483647).
+    static std::string FormatBestTime(double seconds);
+};

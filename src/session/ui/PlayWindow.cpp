@@ -1,0 +1,128 @@
+#include "session/ui/PlayWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
+#include "platform/storage/PreferenceStore.h"
+#include "settings/GameInfo.h"
+
+void PlayWindow::Awake() {
+    engine::Ref<PlayWindow> self(this);
+    auto wire = [self](BasicButton* b, std::function<void(PlayWindow&)> action) {
+        if (!b) return;
+        b->OnClick = [self, action] {
+            if (PlayWindow* w = self.get()) action(*w);
+        };
+    };
+    wire(prevBtn, [](PlayWindow& w) { w.setGameDiff(false); });
+    wire(nextBtn, [](PlayWindow& w) { w.setGameDiff(true); });
+    wire(playBtn, [](PlayWindow& w) { w.hide(true); });
+    wire(closeBtn, [](PlayWindow& w) { w.hide(false); });
+    for (std::size_t i = 0; i < pieceColor.size(); ++i) {
+        if (!pieceColor[i]) continue;
+        const int piece = static_cast<int>(i);
+        wire(pieceColor[i]->getComponent<BasicButton>(), [piece](PlayWindow& w) { w.setPieceColor(piece); });
+    }
+}
+
+void PlayWindow::show() {
+    stopAnimations();
+    _leaving = false;
+    gameObject()->SetActive(true);
+    setPieceColor(0);
+    if (DiffTxt) DiffTxt->text = Difficultty[std::clamp(diffNumb, 0, lastIndex())];
+    if (Window) {
+        Window->color.a = 0;
+        engine::tweenFade(Window, 0.8f, 0.5f);
+    }
+    if (PopupObj) {
+        PopupObj->alpha = 0;
+        PopupObj->interactable = true;
+        engine::tweenFade(PopupObj, 1.f, 0.3f);
+    }
+    if (engine::GameObject* p = panel()) {
+        StartedPos = p->transform.localPosition.x;
+        engine::tweenLocalMove(p, {0, p->transform.localPosition.y}, 0.5f);
+    }
+    if (prevImg) prevImg->alpha = prevOpacity();
+    if (nextImg) nextImg->alpha = nextOpacity();
+}
+
+void PlayWindow::setGameDiff(bool next) {
+    if ((next && diffNumb >= lastIndex()) || (!next && diffNumb <= 0)) return;
+    diffNumb += next ? 1 : -1;
+    if (DiffTxt) {
+        // The label types itself in.
+        const std::string label = Difficultty[diffNumb];
+        engine::Text* txt = DiffTxt;
+        engine::killTweens(txt);
+        txt->text.clear();
+        auto shown = std::make_shared<float>(0.f);
+        engine::tweenFloat([shown] { return *shown; },
+                           [shown, txt, label](float v) {
+                               *shown = v;
+                               const auto n = static_cast<std::size_t>(std::ceil(v - 1e-4f));
+                               txt->text = label.substr(0, std::min(n, label.size()));
+                           },
+                           static_cast<float>(label.size()), 0.15f, txt)
+            .setEase(engine::Ease::Linear);
+    }
+    if (prevImg) {
+        engine::killTweens(prevImg);
+        engine::tweenFade(prevImg, prevOpacity(), 0.3f);
+    }
+    if (nextImg) {
+        engine::killTweens(nextImg);
+        engine::tweenFade(nextImg, nextOpacity(), 0.3f);
+    }
+    if (gameInfo) gameInfo->CurrentMode = static_cast<GameModeType>(diffNumb);
+}
+
+void PlayWindow::setPieceColor(int piece) {
+    if (piece < 0 || piece >= static_cast<int>(pieceColor.size())) return;
+    if (Selected && pieceColor[piece]) {
+        if (Selected->parent() != pieceColor[piece]->parent())
+            Selected->setParent(pieceColor[piece]->parent());
+        Selected->transform.localPosition = pieceColor[piece]->transform.localPosition;
+        // Behind the choices: the marker is larger and frames the chosen one.
+        Selected->setAsFirstSibling();
+    }
+    if (engine::Engine::exists() && engine::scenes().activeSceneName() == "GameScene" && OnPlayerColorChanged)
+        OnPlayerColorChanged(piece == 0);
+    try {
+        platform::PreferenceStore& store = platform::PreferenceStore::shared();
+        store.setInt(kPlayerIsWhiteKey, piece == 0 ? 1 : 0);
+        store.flush();
+    } catch (const std::exception& e) {
+        // The choice still holds for this screen; only its memory across games is lost.
+        platform::Log::debug(std::string("could not store the colour choice: ") + e.what());
+    }
+}
+
+void PlayWindow::hide(bool startGame) {
+    // A second tap while the picker slides away would start two games.
+    if (_leaving || !isShown()) return;
+    _leaving = true;
+    stopAnimations();
+    if (PopupObj) {
+        PopupObj->interactable = false;
+        engine::tweenFade(PopupObj, 0.f, 0.3f);
+    }
+    if (Window) engine::tweenFade(Window, 0.f, 0.3f);
+    engine::Ref<PlayWindow> self(this);
+    auto finish = [self, startGame] {
+        PlayWindow* w = self.get();
+        if (!w) return;
+        w->gameObject()->SetActive(false);
+        w->_leaving = false;
+        if (startGame && w->OnStartGame) w->OnStartGame();
+    };
+    if (engine::GameObject* p = panel()) {
+        engine::tweenLocalMove(p, {StartedPos, p->transform.localPosition.y}, 0.5f).onComplete(finish);
+    } else {
+        finish();
+    }
+}

@@ -1,0 +1,67 @@
+#include "session/ui/PromotionPopup.h"
+
+#include "board_view/ChessUtils.h"
+#include "platform/engine/Tween.h"
+
+void PromotionPopup::wireButtons() {
+    engine::Ref<PromotionPopup> self(this);
+    BasicButton* buttons[] = {Rook, Knight, Bishop, Queen};
+    for (int i = 0; i < 4; ++i) {
+        if (!buttons[i]) continue;
+        buttons[i]->OnClick = [self, i] {
+            if (PromotionPopup* p = self.get()) p->choosePromotion(i);
+        };
+    }
+}
+
+void PromotionPopup::show(std::function<void(int)> onChoosePromotion) {
+    OnChoosePromotion = std::move(onChoosePromotion);
+    // Wired here too: a tap can come in the frame the popup appears, before its first Start.
+    wireButtons();
+    _shown = true;
+    gameObject()->SetActive(true);
+    if (cvGroup) {
+        engine::killTweens(cvGroup);
+        cvGroup->alpha = 0;
+        cvGroup->interactable = true;
+        engine::tweenFade(cvGroup, 1.f, 0.3f);
+    }
+    if (rectTransform) {
+        engine::killTweens(rectTransform);
+        rectTransform->transform.localScale = {0.3f, 0.3f};
+        engine::tweenScale(rectTransform, 1.f, 0.3f).setEase(engine::Ease::OutBack);
+    }
+}
+
+void PromotionPopup::setupSkin(bool isBlack) {
+    const int sign = isBlack ? -1 : 1;
+    BasicButton* buttons[] = {Rook, Knight, Bishop, Queen};
+    for (int i = 0; i < 4; ++i)
+        if (buttons[i]) buttons[i]->setFrontImageSprite(ChessUtils::getPieceResouce(sign * (2 + i)));
+}
+
+void PromotionPopup::choosePromotion(int i) {
+    if (!_shown) return;
+    if (OnChoosePromotion) OnChoosePromotion(i);
+    dismiss();
+}
+
+void PromotionPopup::dismiss() {
+    _shown = false;
+    if (cvGroup) {
+        engine::killTweens(cvGroup);
+        cvGroup->interactable = false;
+        engine::tweenFade(cvGroup, 0.f, 0.3f);
+    }
+    engine::Ref<PromotionPopup> self(this);
+    auto hideNow = [self] {
+        PromotionPopup* p = self.get();
+        if (p && !p->_shown) p->gameObject()->SetActive(false);
+    };
+    if (rectTransform) {
+        engine::killTweens(rectTransform);
+        engine::tweenScale(rectTransform, 0.3f, 0.3f).setEase(engine::Ease::OutBack).onComplete(hideNow);
+    } else {
+        hideNow();
+    }
+}
