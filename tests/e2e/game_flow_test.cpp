@@ -228,7 +228,13 @@ TEST_F(GameTest, LeavingWhileTheComputerThinksEndsTheSearch) {
     ASSERT_TRUE(waitForHuman());
     play("d2", "d4");
     ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    ::AIAgent* agent = gc()->AIAgent.get();
+    ASSERT_TRUE(agent->isSolving());
     app.pressBack();
+    app.step(1.f / 60);
+    if (gc()) {
+        EXPECT_FALSE(agent->isSolving());
+    }
     ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
     // The session is gone; its search neither answers nor touches it.
     until([] { return false; }, 2);
@@ -263,7 +269,7 @@ TEST_F(GameTest, AnUnwritableSnapshotIsLoggedAndTheTurnGoesOn) {
     ChessProgressUtils::DataPath = store.dir.file("missing/folder");
     open(GameModeType::EASY, 1);
     EXPECT_TRUE(inputOpen());
-    EXPECT_FALSE(log.lines().empty());
+    EXPECT_TRUE(log.contains("cannot save the game"));
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     EXPECT_TRUE(inputOpen());
