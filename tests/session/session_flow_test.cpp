@@ -163,3 +163,33 @@ TEST_F(SessionTest, SettingsClosedWhileTheComputerThinksLeaveInputOff) {
     ASSERT_TRUE(waitForHuman());
     EXPECT_EQ(gc()->pliesPlayed(), 4);
 }
+
+namespace {
+
+std::vector<int> lastMoveMarks(const Board& b) {
+    std::vector<int> squares;
+    for (const Piece* p : b._hintsLastMove)
+        if (p->currentIndex >= 0) squares.push_back(p->currentIndex);
+    return squares;
+}
+
+}  // namespace
+
+TEST_F(SessionTest, LastMoveMarksFollowTheSetting) {
+    for (int show : {1, 0}) {
+        SCOPED_TRACE(show);
+        info().ShowLastMove = show;
+        openScripted({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6"});
+        const std::vector<int> none;
+        const std::vector<int> knight{sq("g8"), sq("f6")};
+        EXPECT_EQ(lastMoveMarks(view()), show ? knight : none);
+        play("e1", "g1");  // castling marks king and rook
+        const std::vector<int> castle{sq("e1"), sq("g1"), sq("h1"), sq("f1")};
+        EXPECT_EQ(lastMoveMarks(view()), show ? castle : none);
+        play("a7", "a6");
+        gc()->Undo();
+        EXPECT_EQ(lastMoveMarks(view()), show ? castle : none);
+        gc()->Undo();
+        EXPECT_EQ(lastMoveMarks(view()), show ? knight : none);
+    }
+}
