@@ -133,6 +133,11 @@ TEST(AgentTest, EngineMoveTheRulesDoNotAllowFallsBackToTheFirstLegalMove) {
     ASSERT_FALSE(legal.empty());
     ASSERT_FALSE(AIAgent::_moveFromText(*board, "e5d6"));
     for (int level = 1; level <= 3; ++level) {
+        platform::LogCapture log;
+        PelkorManager engine;
+        engine.InitEngineDifficulty(level + 2);
+        ASSERT_EQ(engine.EngineMove(board->boardToFEN()).value_or("none"), "e5d6") << level;
+
         AIAgent agent(level);
         Answers a;
         agent.Solve(*board, a.sink());
@@ -140,10 +145,12 @@ TEST(AgentTest, EngineMoveTheRulesDoNotAllowFallsBackToTheFirstLegalMove) {
         ASSERT_EQ(a.calls, 1) << level;
         EXPECT_EQ(a.move->from, legal.front()->from);
         EXPECT_EQ(a.move->to, legal.front()->to);
+        EXPECT_TRUE(log.contains("engine move e5d6 matches no legal move"));
     }
 }
 
 TEST(AgentTest, AnswerWithoutAMatchingMoveStillMovesWhileThereIsOne) {
+    platform::LogCapture log;
     const struct {
         const char* fen;
         std::optional<std::string> text;
