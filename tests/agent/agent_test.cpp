@@ -9,7 +9,10 @@
 namespace {
 
 struct Quiet {
-    Quiet() { ktEngine::standardOutput = nullptr; }
+    Quiet() {
+        ktEngine::standardOutput = nullptr;
+        platform::Log::setQuiet(true);
+    }
 };
 const Quiet quiet;
 
