@@ -9,7 +9,10 @@
 namespace {
 
 struct Quiet {
-    Quiet() { ktEngine::standardOutput = nullptr; }
+    Quiet() {
+        ktEngine::standardOutput = nullptr;
+        platform::Log::setQuiet(true);
+    }
 };
 const Quiet quiet;
 
@@ -127,23 +130,42 @@ TEST(AgentTest, EveryLevelAnswersWithALegalMoveAndLeavesTheBoardAlone) {
 }
 
 TEST(AgentTest, EngineMoveTheRulesDoNotAllowFallsBackToTheFirstLegalMove) {
-    auto board = boardFromFEN(kEnPassantOfChecker);
-    ASSERT_TRUE(board);
-    const ktMoveList legal = board->findStrictLegalMoves(true);
-    ASSERT_FALSE(legal.empty());
-    ASSERT_FALSE(AIAgent::_moveFromText(*board, "e5d6"));
-    for (int level = 1; level <= 3; ++level) {
-        AIAgent agent(level);
-        Answers a;
-        agent.Solve(*board, a.sink());
-        ASSERT_TRUE(waitFor([&] { return a.calls > 0 || !agent.isSolving(); }));
-        ASSERT_EQ(a.calls, 1) << level;
-        EXPECT_EQ(a.move->from, legal.front()->from);
-        EXPECT_EQ(a.move->to, legal.front()->to);
+    const struct {
+        const char* fen;
+        const char* engineMove;
+        int firstLevel;
+    } cases[] = {
+        {kEnPassantOfChecker, "e5d6", 1},
+        // The bishop on g6 reaches b1, which the king does not cross: the mailbox engine castles long,
+        // the rules board withholds it. One ply is too shallow to prefer it.
+        {"3n4/4p3/r5b1/P7/7P/8/8/R3K2k w Q - 0 20", "e1c1", 2},
+    };
+    for (const auto& c : cases) {
+        auto board = boardFromFEN(c.fen);
+        ASSERT_TRUE(board) << c.fen;
+        const ktMoveList legal = board->findStrictLegalMoves(true);
+        ASSERT_FALSE(legal.empty());
+        ASSERT_FALSE(AIAgent::_moveFromText(*board, c.engineMove)) << c.fen;
+        for (int level = c.firstLevel; level <= 3; ++level) {
+            platform::LogCapture log;
+            PelkorManager engine;
+            engine.InitEngineDifficulty(level + 2);
+            ASSERT_EQ(engine.EngineMove(board->boardToFEN()).value_or("none"), c.engineMove) << level;
+
+            AIAgent agent(level);
+            Answers a;
+            agent.Solve(*board, a.sink());
+            ASSERT_TRUE(waitFor([&] { return a.calls > 0 || !agent.isSolving(); }));
+            ASSERT_EQ(a.calls, 1) << level;
+            EXPECT_EQ(a.move->from, legal.front()->from);
+            EXPECT_EQ(a.move->to, legal.front()->to);
+            EXPECT_TRUE(log.contains(std::string("engine move ") + c.engineMove + " matches no legal move"));
+        }
     }
 }
 
 TEST(AgentTest, AnswerWithoutAMatchingMoveStillMovesWhileThereIsOne) {
+    platform::LogCapture log;
     const struct {
         const char* fen;
         std::optional<std::string> text;

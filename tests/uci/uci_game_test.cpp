@@ -190,7 +190,7 @@ TEST(UciInputTest, MalformedInputIsAnsweredAndIgnored) {
     UciProcess ours({CHESS_CLI, "uci"});
     ASSERT_TRUE(ours.started());
     const struct {
-        const char* line;
+        std::string line;
         const char* answer;  // a line starting with this follows
     } cases[] = {
         {"go", "info string no position"},
@@ -205,7 +205,7 @@ TEST(UciInputTest, MalformedInputIsAnsweredAndIgnored) {
         {"setoption name Level value -1", "info string Level must be"},
         {"setoption name Hash value 16", "info string unknown option"},
         {"\x01\x02 nonsense", "info string unknown command"},
-        {std::string(5000, 'x').c_str(), "info string unknown command"},
+        {std::string(5000, 'x'), "info string unknown command"},
     };
     for (const auto& c : cases) {
         ours.send(c.line);
