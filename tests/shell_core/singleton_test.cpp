@@ -74,7 +74,7 @@ TEST_F(SingletonTest, AfterTheInstanceIsDestroyedInstanceIsNoneForTheRestOfTheRu
     EXPECT_EQ(Probe::Instance(), nullptr);
     frame();
     EXPECT_EQ(Probe::Instance(), nullptr);
-    EXPECT_TRUE(shell::FindObjectsOfType<Probe>().empty());
+    EXPECT_TRUE(engine::findObjectsOfType<Probe>().empty());
 }
 
 TEST(SingletonRunTest, ANewEngineStartsAFreshRun) {
@@ -95,7 +95,7 @@ TEST_F(SingletonTest, AnotherThreadOnlyGetsAnInstanceThatExists) {
     Probe* fromWorker = reinterpret_cast<Probe*>(1);
     std::thread([&] { fromWorker = Probe::Instance(); }).join();
     EXPECT_EQ(fromWorker, nullptr);
-    EXPECT_TRUE(shell::FindObjectsOfType<Probe>().empty());
+    EXPECT_TRUE(engine::findObjectsOfType<Probe>().empty());
     Probe* p = Probe::Instance();
     std::thread([&] { fromWorker = Probe::Instance(); }).join();
     EXPECT_EQ(fromWorker, p);

@@ -9,6 +9,7 @@
 // Instance() only hands out an instance that already exists.
 #include <mutex>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -24,7 +25,7 @@ class MonoSingleton : public engine::Component {
         // Finding and creating are engine work: another thread only gets an instance that exists.
         if (!s._instance && !engine::Engine::isMainThread()) return nullptr;
         if (!s._instance) {
-            const std::vector<T*> found = shell::FindObjectsOfType<T>();
+            const std::vector<T*> found = engine::findObjectsOfType<T>();
             if (!found.empty()) s._instance = found.front();
             if (found.size() > 1) {
                 platform::Log::debug(
