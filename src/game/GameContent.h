@@ -1,6 +1,7 @@
 #pragma once
-// Everything the game loads by path: sprites and sounds, the templates of the popups and overlays, the
-// scene table and the three scenes. Called once per engine, before the first scene opens.
+// What the game itself puts under resource paths: its own drawn art, the templates of the popups and
+// overlays, the scene table and the three scenes (the media library's sprites and sounds come with
+// installMedia). Called once per engine, before the first scene opens.
 namespace engine {
 class Engine;
 class GameObject;

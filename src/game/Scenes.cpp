@@ -160,16 +160,38 @@ const char* modeName(GameModeType mode) {
     return "";
 }
 
+// The pieces in their start position on the drawn board, for show until the game screen exists.
+void startPosition(GameObject* parent, float side) {
+    if (auto board = engine::resources().loadSprite("ui/board"))
+        ui::image(parent, "Board", {0, 0}, {side, side}, Color::white(), board)->raycastTarget = false;
+    const float cell = side / 8;
+    const char* back = "RNBQKBNR";
+    for (int file = 0; file < 8; ++file) {
+        const std::pair<int, std::string> pieces[] = {{7, std::string("skin/black/b") + back[file]},
+                                                      {6, "skin/black/bP"},
+                                                      {1, "skin/white/wP"},
+                                                      {0, std::string("skin/white/w") + back[file]}};
+        for (const auto& [rank, path] : pieces) {
+            engine::SpritePtr sprite = engine::resources().loadSprite(path);
+            if (!sprite) continue;
+            const Vec2 at{(float(file) - 3.5f) * cell, (float(rank) - 3.5f) * cell};
+            ui::image(parent, path.substr(path.rfind('/') + 1), at, {cell, cell}, Color::white(), sprite)
+                ->raycastTarget = false;
+        }
+    }
+}
+
 [[maybe_unused]] void gameScene() {
     GameObject* root = canvasRoot();
     ui::image(root, "Background", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
               Color::white(), backgroundSprite())
         ->raycastTarget = false;
-    auto* placeholder = GameObject::Create("GameController")->addComponent<GameScenePlaceholder>();
-    ui::text(root, "Mode", modeName(GameController::Instance().getCurrentMode()), {0, 300}, {1000, 140}, 110,
+    auto* placeholder = GameObject::Create("GameScreen")->addComponent<GameScenePlaceholder>();
+    ui::text(root, "Mode", modeName(GameController::Instance().getCurrentMode()), {0, 700}, {1000, 140}, 110,
              ui::color::gold, true);
-    ui::text(root, "Note", "The board is on its way.", {0, 120}, {1000, 90}, 54, ui::color::cream);
-    BasicButton* home = ui::button(root, "HomeBtn", "Back to menu", {0, -200}, {620, 140}, ui::color::blueTop,
+    startPosition(ui::rect(root, "BoardView", {0, 60}, {960, 960}), 960);
+    ui::text(root, "Note", "Play is coming soon.", {0, -520}, {1000, 90}, 54, ui::color::cream);
+    BasicButton* home = ui::button(root, "HomeBtn", "Back to menu", {0, -700}, {620, 140}, ui::color::blueTop,
                                    ui::color::blueBottom, 60);
     engine::Ref<GameScenePlaceholder> self(placeholder);
     home->OnClick = [self] {

@@ -4,6 +4,7 @@
 #include "shell/audio/SoundController.h"
 #include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
+#include "shell/ui/overlays/FadeManager.h"
 #include "shell/ui/overlays/ToastV2.h"
 
 using namespace shell_test;
@@ -55,6 +56,27 @@ TEST_F(MenuTest, ButtonsDoNothingBeforeTheSetUpAndOpenTheirModeAfterIt) {
     EXPECT_EQ(gc.getCurrentMode(), GameModeType::TWOPLAYER);
     EXPECT_EQ(gc.currentName, ScenceName::MainPlayGame);
     EXPECT_FALSE(app.engine().scenes().isLoaded("MenuScene"));
+}
+
+TEST_F(MenuTest, BackFromTheGameRunsTheOpeningAgainWithOneFaderAndOneTrack) {
+    openMenu();
+    ASSERT_TRUE(app.tap(kMenu + "EasyBtn"));
+    ASSERT_TRUE(app.stepUntil([&] { return app.engine().scenes().activeSceneName() == "GameScene"; }, 3));
+    frames(0.6f);
+    ASSERT_TRUE(app.tap("Canvas/HomeBtn"));
+    ASSERT_TRUE(app.stepUntil([&] { return menu() != nullptr; }, 3));
+    EXPECT_FALSE(menu()->isReady());
+    frames(MenuController::kLoadingSeconds + 1.2f);
+    EXPECT_TRUE(menu()->isReady());
+    EXPECT_EQ(GameController::Instance().currentName, ScenceName::MenuScene);
+    EXPECT_EQ(GameController::Instance().LastSceneName, ScenceName::MainPlayGame);
+    EXPECT_FLOAT_EQ(FadeManager::Instance->Fade->color.a, 0);
+    int faders = 0, tracks = 0;
+    for (const auto& root : app.engine().scenes().persistentScene().roots())
+        faders += root->getComponent<FadeManager>() != nullptr;
+    for (const auto& [id, v] : voices) tracks += v.loop;
+    EXPECT_EQ(faders, 1);
+    EXPECT_EQ(tracks, 1);
 }
 
 TEST_F(MenuTest, MusicStartsWithTheMenuUnlessMuted) {
