@@ -23,9 +23,18 @@ engine::GameObject* defaultPieceObject(engine::GameObject* parent, const char* n
 }  // namespace
 
 void Board::Awake() {
+    createPools();
+}
+
+void Board::Start() {
+    // A board whose layers were set after it woke makes its pools now.
+    createPools();
+}
+
+void Board::createPools() {
+    if (!_pieces.empty() || !PiecesLayer || !HintLayer) return;
     if (!PiecePrefab) PiecePrefab = [](engine::GameObject* p) { return defaultPieceObject(p, "Piece"); };
     if (!HintPrefab) HintPrefab = [](engine::GameObject* p) { return defaultPieceObject(p, "Hint"); };
-    if (!PiecesLayer || !HintLayer) return;
 
     // Marks first, then the pieces, so that pieces draw above every mark.
     for (int i = 0; i < kHintCount; ++i) _hints.push_back(makeFrom(HintPrefab, HintLayer, 135));

@@ -94,9 +94,11 @@ class Board : public engine::Component, public engine::IPointerClickHandler {
 
   protected:
     void Awake() override;
+    void Start() override;
     void Update(float deltaTime) override;
 
   private:
+    void createPools();
     Piece* makeFrom(const engine::Template& prefab, engine::GameObject* layer, float size);
     void movePieceOr(int from, int to, int promoteTo, std::function<void()> onComplete,
                      const std::vector<std::int8_t>* squares);

@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
     app.stepFor(0.5f);
     ok = shot("game_over.png") && ok;
 
+    v.gameOverWindow->show("Draw by Threefold Repetition rule", 1804.f, 95.f);
+    app.stepFor(0.5f);
+    ok = shot("game_over_draw.png") && ok;
+
     v.gameOverWindow->hide();
     app.stepFor(0.8f);
     v.playWindow->setGameDiff(true);

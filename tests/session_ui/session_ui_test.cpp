@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameController.h"
 #include "board_view/ChessUtils.h"
 #include "board_view_ui/ViewTestMedia.h"
+#include "platform/base/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "session/ui/GameScreenViews.h"
 #include "session/ui/GameTime.h"
@@ -126,6 +128,9 @@ TEST_F(GameViewsTest, DisplayShowsPlayersTurnAndTime) {
     EXPECT_EQ(gm->Player1->text, "Player 1");
     EXPECT_EQ(gm->Player2->text, "Player 2");
     EXPECT_EQ(gm->Player1Avatar->sprite, king);
+    EXPECT_EQ(gm->Player2Caption->text, "Human");
+    gm->SetInfo("EASY", "Player 1", "AI", king, king);
+    EXPECT_EQ(gm->Player2Caption->text, "Computer");
 
     gm->updateCurrentTurnVisually(true);
     app.stepFor(0.1f);
@@ -160,6 +165,11 @@ TEST_F(GameViewsTest, GameOverContinueLeadsToThePicker) {
     EXPECT_EQ(v.gameOverWindow->BestTimeValueTxt->text, "--:--");
     app.stepFor(0.4f);
     EXPECT_FLOAT_EQ(v.gameOverWindow->PopupObj->gameObject()->transform.localScale.x, 1.f);
+    // The display's buttons stay in reach over the window (an undo takes the game back up).
+    int undos = 0;
+    v.gameManager->ButtonUndo->OnClick = [&] { ++undos; };
+    EXPECT_TRUE(tap(v.gameManager->ButtonUndo->gameObject()));
+    EXPECT_EQ(undos, 1);
 
     engine::GameObject* cont = v.gameOverWindow->continueButton->gameObject();
     ASSERT_TRUE(tap(cont));
@@ -251,6 +261,23 @@ TEST_F(GameViewsTest, PlayStartsTheGameOnceTheSlideEnds) {
     EXPECT_FALSE(w->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(w->PopupObj->gameObject()->transform.localPosition.x, w->StartedPos);
     EXPECT_FLOAT_EQ(w->StartedPos, 1100.f);
+}
+
+TEST_F(GameViewsTest, UnwiredPickerUsesTheApplicationController) {
+    PlayWindow* w = v.playWindow;
+    w->gameInfo = nullptr;
+    w->OnStartGame = nullptr;
+    platform::LogCapture log;  // this test has no loading scene to go through
+    GameController& gc = GameController::Instance();
+    w->show();
+    app.stepFor(0.6f);
+    tap(w->nextBtn->gameObject());
+    EXPECT_EQ(gc.myGameInfo->CurrentMode, GameModeType::MEDIUM);
+    tap(w->playBtn->gameObject());
+    app.stepFor(0.7f);
+    EXPECT_EQ(gc.currentName, ScenceName::MainPlayGame);
+    EXPECT_EQ(gc.LastSceneName, ScenceName::MenuScene);
+    GameController::DestroyInstance();
 }
 
 TEST_F(GameViewsTest, PromotionPopupOffersThePromotingSidesPieces) {

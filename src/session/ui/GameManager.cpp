@@ -19,6 +19,8 @@ void GameManager::SetInfo(const std::string& title, const std::string& Player1Na
     if (GameModeTxt) GameModeTxt->text = title;
     if (Player1) Player1->text = Player1Name;
     if (Player2) Player2->text = Player2Name;
+    if (Player1Caption) Player1Caption->text = Player1Name == "AI" ? "Computer" : "Human";
+    if (Player2Caption) Player2Caption->text = Player2Name == "AI" ? "Computer" : "Human";
     if (Player1Avatar) Player1Avatar->sprite = std::move(player1Avatar);
     if (Player2Avatar) Player2Avatar->sprite = std::move(player2Avatar);
 }

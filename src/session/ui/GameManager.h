@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Widgets.h"
-#include "session/ui/BasicButtonCompat.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 class GameManager : public engine::Component {
   public:
@@ -20,6 +20,9 @@ class GameManager : public engine::Component {
     engine::GameObject* player1TurnObj = nullptr;
     engine::GameObject* Player2TurnObj = nullptr;
     engine::Text* GameTimeTxt = nullptr;
+    // The line under each name: "Computer" for the computer opponent, else "Human".
+    engine::Text* Player1Caption = nullptr;
+    engine::Text* Player2Caption = nullptr;
     BasicButton* ButtonHome = nullptr;
     BasicButton* ButtonUndo = nullptr;
     BasicButton* ButtonSettings = nullptr;

@@ -17,7 +17,14 @@ void GameOverWindow::show(const std::string& title, float timeValue, float bestT
     stopAnimations();
     _leaving = false;
     gameObject()->SetActive(true);
-    if (titleTxt) titleTxt->text = title;
+    if (titleTxt) {
+        titleTxt->text = title;
+        // A draw's reason is a sentence: smaller, on two lines, so it stays clear of the rows below.
+        titleTxt->fontSize = title.size() > 16 ? 52 : 76;
+    }
+    if (resultImage)
+        resultImage->color =
+            title == "You Win" ? engine::Color::white() : engine::Color{0.55f, 0.6f, 0.7f, 0.6f};
     if (timeValueTxt) timeValueTxt->text = GameTime::FormatTime(timeValue);
     if (BestTimeValueTxt) BestTimeValueTxt->text = GameTime::FormatBestTime(bestTimeValue);
     if (Window) {

@@ -3,8 +3,8 @@
 // leads to the mode and colour picker.
 #include <string>
 
-#include "session/ui/BasicButtonCompat.h"
 #include "session/ui/Popup.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 class PlayWindow;
 
@@ -13,6 +13,7 @@ class GameOverWindow : public Popup {
     engine::Text* titleTxt = nullptr;
     engine::Text* timeValueTxt = nullptr;
     engine::Text* BestTimeValueTxt = nullptr;
+    engine::Image* resultImage = nullptr;   // bright for a win, dimmed for a loss or a draw
     BasicButton* continueButton = nullptr;  // calls hide()
     PlayWindow* playWindow = nullptr;       // the picker that follows
 

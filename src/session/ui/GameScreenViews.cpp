@@ -96,6 +96,7 @@ const Color kAccent = Color::rgba8(0x69, 0xF0, 0xAE);
 // One player's card: avatar with its turn ring, name, and the "to move" marker.
 struct Card {
     engine::Text* name;
+    engine::Text* caption;
     engine::Image* avatar;
     engine::CanvasGroup* turn;
     GameObject* turnObj;
@@ -122,34 +123,37 @@ Card playerCard(const std::string& name, GameObject* parent, float y, const std:
     auto* avatar = image("Avatar", card, {-405, 4}, {120, 120}, nullptr);
     avatar->preserveAspect = true;
     auto* nameTxt = text("Name", card, {-70, 22}, {500, 64}, who, 50, true, engine::TextAnchor::MiddleLeft);
-    text("Caption", card, {-70, -36}, {500, 44}, who == "AI" ? "Computer" : "Human", 32, false,
-         engine::TextAnchor::MiddleLeft, kMuted);
+    auto* caption = text("Caption", card, {-70, -36}, {500, 44}, who == "AI" ? "Computer" : "Human", 32,
+                         false, engine::TextAnchor::MiddleLeft, kMuted);
 
     auto* turnObj = rect("ToMove", card, {330, 0}, {300, 80});
     image("Dot", turnObj, {-110, 0}, {64, 64}, res.loadSprite("ui/turn_indicator"));
     text("Text", turnObj, {30, 0}, {220, 60}, "To move", 36, true, engine::TextAnchor::MiddleLeft, kAccent);
     turnObj->SetActive(false);
-    return {nameTxt, avatar, turn, turnObj};
+    return {nameTxt, caption, avatar, turn, turnObj};
 }
 
-GameManager* buildHud(GameObject* parent) {
+// The players' cards go in `hud`; the bars with the buttons, title and clock in `bars`, which the
+// builder places above the windows so that the buttons stay in reach while a window is open.
+GameManager* buildHud(GameObject* hud, GameObject* bars) {
     engine::Resources& res = engine::resources();
-    auto* hud = rect("Hud", parent, {0, 0}, {1080, 1920});
     auto* gm = hud->addComponent<GameManager>();
 
     // Top bar: home, the mode and the clock, settings.
     auto round = res.loadSprite("ui/button_round");
-    gm->ButtonHome = button("ButtonHome", hud, {-440, 862}, {130, 130}, round, "ui/icon/home");
-    gm->ButtonSettings = button("ButtonSettings", hud, {440, 862}, {130, 130}, round, "ui/icon/settings");
-    gm->GameModeTxt = text("GameModeTxt", hud, {0, 895}, {600, 70}, "EASY", 54, true);
-    image("ClockBack", hud, {0, 815}, {240, 76},
+    gm->ButtonHome = button("ButtonHome", bars, {-440, 862}, {130, 130}, round, "ui/icon/home");
+    gm->ButtonSettings = button("ButtonSettings", bars, {440, 862}, {130, 130}, round, "ui/icon/settings");
+    gm->GameModeTxt = text("GameModeTxt", bars, {0, 895}, {600, 70}, "EASY", 54, true);
+    image("ClockBack", bars, {0, 815}, {240, 76},
           panelSprite(240, 76, 38, media::Color::hex(0x101418, 170), media::Color::hex(0x101418, 170)));
-    gm->GameTimeTxt = text("GameTimeTxt", hud, {0, 815}, {220, 70}, "00:00", 44, true);
+    gm->GameTimeTxt = text("GameTimeTxt", bars, {0, 815}, {220, 70}, "00:00", 44, true);
 
     const Card p2 = playerCard("Player2Card", hud, 650, "AI");
     const Card p1 = playerCard("Player1Card", hud, -650, "Player 1");
     gm->Player1 = p1.name;
     gm->Player2 = p2.name;
+    gm->Player1Caption = p1.caption;
+    gm->Player2Caption = p2.caption;
     gm->Player1Avatar = p1.avatar;
     gm->Player2Avatar = p2.avatar;
     gm->Player1Turn = p1.turn;
@@ -159,7 +163,7 @@ GameManager* buildHud(GameObject* parent) {
 
     // Bottom bar: undo.
     gm->ButtonUndo =
-        button("ButtonUndo", hud, {0, -865}, {340, 120},
+        button("ButtonUndo", bars, {0, -865}, {340, 120},
                panelSprite(340, 120, 60, media::Color::hex(0x4FC3F7), media::Color::hex(0x1976D2)),
                "ui/icon/undo", "Undo", 46);
     return gm;
@@ -217,7 +221,8 @@ GameOverWindow* buildGameOverWindow(GameObject* parent) {
     engine::Resources& res = engine::resources();
     GameObject* panel = nullptr;
     auto* w = windowShell<GameOverWindow>("GameOverWindow", parent, 0, panel);
-    image("Emblem", panel, {0, 300}, {300, 300}, res.loadSprite("ui/emblem"))->preserveAspect = true;
+    w->resultImage = image("Emblem", panel, {0, 300}, {300, 300}, res.loadSprite("ui/emblem"));
+    w->resultImage->preserveAspect = true;
     w->titleTxt = text("titleTxt", panel, {0, 95}, {800, 150}, "You Win", 76, true);
     w->titleTxt->wrap = true;
 
@@ -287,12 +292,16 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
     GameScreenViews v;
     v.root = rect("GameScreen", parent, {0, 0}, {1080, 1920});
     image("Background", v.root, {0, 0}, {1080, 1920}, res.loadSprite("skin/background/0"));
-    v.gameManager = buildHud(v.root);
+    // Drawing order, bottom to top: the cards and the board; the end-of-game window and the picker;
+    // the bars; the promotion popup, which must be answered before anything else; the settings window.
+    auto* hud = rect("Hud", v.root, {0, 0}, {1080, 1920});
     v.board = board_view::buildBoard(v.root, {0, 0});
-    v.promotionPopup = buildPromotionPopup(v.root);
     v.gameOverWindow = buildGameOverWindow(v.root);
     v.playWindow = buildPlayWindow(v.root, gameInfo);
     v.gameOverWindow->playWindow = v.playWindow;
+    auto* bars = rect("HudBars", v.root, {0, 0}, {1080, 1920});
+    v.gameManager = buildHud(hud, bars);
+    v.promotionPopup = buildPromotionPopup(v.root);
     v.windowsKeeper = rect("WindowsKeeper", v.root, {0, 0}, {1080, 1920});
     v.promotionPopup->gameObject()->SetActive(false);
     v.gameOverWindow->gameObject()->SetActive(false);

@@ -21,5 +21,11 @@ struct GameScreenViews {
 };
 
 // The sprites must be in the resource store (pieces, marks, "ui/..."). The windows and the popup start
-// hidden; `gameInfo` is where the picker writes the chosen mode (may be null).
+// hidden; `gameInfo` is where the picker writes the chosen mode (null: the application controller's).
+//
+// What the session connects afterwards: board->gameplayController (taps) and board->squaresSource (the
+// rules board's squares, for a view that lost track); the three buttons' OnClick; and
+// playWindow->OnPlayerColorChanged (the live session's colour). The picker starts the next game through
+// the application controller unless playWindow->OnStartGame is set. When a game goes on after its end
+// (undo, play again), gameOverWindow->close() and playWindow->hide(false) take the windows away.
 GameScreenViews buildGameScreenViews(engine::GameObject* parent, GameInfo* gameInfo);

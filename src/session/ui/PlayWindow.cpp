@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameController.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
 #include "platform/storage/PreferenceStore.h"
 #include "settings/GameInfo.h"
+#include "shell/ads/AdManager.h"
+#include "shell/ui/overlays/FadeManager.h"
 
 void PlayWindow::Awake() {
     engine::Ref<PlayWindow> self(this);
@@ -78,7 +81,8 @@ void PlayWindow::setGameDiff(bool next) {
         engine::killTweens(nextImg);
         engine::tweenFade(nextImg, nextOpacity(), 0.3f);
     }
-    if (gameInfo) gameInfo->CurrentMode = static_cast<GameModeType>(diffNumb);
+    GameInfo* target = gameInfo ? gameInfo : GameController::Instance().myGameInfo.get();
+    if (target) target->CurrentMode = static_cast<GameModeType>(diffNumb);
 }
 
 void PlayWindow::setPieceColor(int piece) {
@@ -118,11 +122,26 @@ void PlayWindow::hide(bool startGame) {
         if (!w) return;
         w->gameObject()->SetActive(false);
         w->_leaving = false;
-        if (startGame && w->OnStartGame) w->OnStartGame();
+        if (!startGame) return;
+        if (w->OnStartGame) {
+            w->OnStartGame();
+        } else {
+            StartGameScene();
+        }
     };
     if (engine::GameObject* p = panel()) {
         engine::tweenLocalMove(p, {StartedPos, p->transform.localPosition.y}, 0.5f).onComplete(finish);
     } else {
         finish();
+    }
+}
+
+void PlayWindow::StartGameScene() {
+    if (AdManager* ads = AdManager::instance.get()) ads->ShowInt();
+    auto open = [] { GameController::Instance().loadScence(ScenceName::MainPlayGame, false); };
+    if (FadeManager::Instance) {
+        FadeManager::Instance->show(0.15f, open);
+    } else {
+        open();
     }
 }

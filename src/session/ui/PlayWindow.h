@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "session/ui/BasicButtonCompat.h"
 #include "session/ui/Popup.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 class GameInfo;
 
@@ -27,12 +27,14 @@ class PlayWindow : public Popup {
     BasicButton* playBtn = nullptr;               // hide(true)
     BasicButton* closeBtn = nullptr;              // hide(false)
 
-    // Where the chosen mode is kept (the application's settings record); nothing is written when unset.
+    // Where the chosen mode is kept; unset, the application controller's settings record.
     GameInfo* gameInfo = nullptr;
     // The live session's colour, told when a colour is picked on the game screen.
     std::function<void(bool playerIsWhite)> OnPlayerColorChanged;
-    // Starts the chosen game once the picker has slid away (advertisement, fade, the game scene).
+    // Starts the chosen game once the picker has slid away. Unset: an advertisement when an advertising
+    // manager exists, a fade-out of 0.15 s, then the game scene through the application controller.
     std::function<void()> OnStartGame;
+    static void StartGameScene();
 
     void show();
     void setGameDiff(bool next);

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/engine/Widgets.h"
-#include "session/ui/BasicButtonCompat.h"
+#include "shell/ui/widgets/BasicButton.h"
 
 class PromotionPopup : public engine::Component {
   public:
