@@ -164,6 +164,23 @@ TEST_F(SessionTest, SettingsClosedWhileTheComputerThinksLeaveInputOff) {
     EXPECT_EQ(gc()->pliesPlayed(), 4);
 }
 
+TEST_F(SessionTest, AComputerMoveDuringThePauseOpensInputOnlyWhenThePauseEnds) {
+    open(GameModeType::EXPERT, 1);
+    gc()->AIAgent->setBookEnabled(false);
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    play("d2", "d4");
+    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    gc()->GamePause(true);
+    ASSERT_TRUE(until([&] { return gc()->pliesPlayed() == 4; }));
+    frames(0.7f);  // its slide and the turn step
+    EXPECT_FALSE(inputOpen());
+    EXPECT_FALSE(gc()->_gameTime->gameStart);
+    gc()->GamePause(false);
+    EXPECT_TRUE(inputOpen());
+    EXPECT_TRUE(gc()->_gameTime->gameStart);
+}
+
 namespace {
 
 std::vector<int> lastMoveMarks(const Board& b) {
@@ -191,5 +208,36 @@ TEST_F(SessionTest, LastMoveMarksFollowTheSetting) {
         EXPECT_EQ(lastMoveMarks(view()), show ? castle : none);
         gc()->Undo();
         EXPECT_EQ(lastMoveMarks(view()), show ? knight : none);
+    }
+}
+
+// The computer's answer as the agent would hand it over, kept past an undo or the end of the screen.
+TEST_F(SessionTest, ALateAnswerForAChangedPositionOrAGoneScreenIsDropped) {
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave);
+        GameplayController::startNewGame = true;
+        open(GameModeType::EXPERT, 1);
+        gc()->AIAgent->setBookEnabled(false);
+        play("e2", "e4");
+        ASSERT_TRUE(waitForHuman());
+        play("d2", "d4");
+        ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+        const AIAgent::OnFinishSolving late = gc()->AIAgent->_onFinishSolvingAction;
+        ASSERT_TRUE(late);
+        const ktMovePtr answer = board().findStrictLegalMoves(false).front();
+        if (leave) {
+            app.pressBack();
+            ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
+            ASSERT_EQ(gc(), nullptr);
+            late(answer);  // nothing left to touch
+        } else {
+            gc()->Undo();
+            const auto squares = board().squares;
+            late(answer);
+            frames(0.6f);
+            EXPECT_EQ(board().squares, squares);
+            EXPECT_EQ(gc()->pliesPlayed(), 2);
+            EXPECT_TRUE(inputOpen());
+        }
     }
 }
