@@ -221,6 +221,18 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(HomeOrBack, LeaveTest, ::testing::Values(true, false));
 
+TEST_F(GameTest, AGameFromThePickerIsAlwaysNew) {
+    open(GameModeType::EASY, 1);
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    ASSERT_EQ(gc()->pliesPlayed(), 2);
+    GameplayController::startNewGame = true;  // what the picker's play button sets
+    open(GameModeType::EASY, 1);
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_EQ(board().squares, ktBoard::defaultStartPosition);
+}
+
 TEST_F(GameTest, LeavingWhileTheComputerThinksEndsTheSearch) {
     open(GameModeType::EXPERT, 1);
     gc()->AIAgent->setBookEnabled(false);

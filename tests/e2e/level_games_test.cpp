@@ -40,6 +40,9 @@ TEST_P(LevelGameTest, RandomMovesPlayedToTheEnd) {
     RecordProperty("result", resultTitle());
     if (!gc()->isGameOver()) return;  // the cap: every computer turn answered
     EXPECT_FALSE(resultTitle().empty());
+    // A finished game is not resumed.
+    const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(GetParam()));
+    EXPECT_TRUE(!saved || saved->movesHistory.empty());
     frames(0.4f);
     ASSERT_TRUE(tapButton(gc()->gameOverWindow->continueButton));
     frames(0.8f);
