@@ -100,7 +100,7 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool isGameOver() const { return _gameOver; }
     bool isPaused() const { return _paused; }
     bool isWaitingForComputer() const { return _computerThinking; }
-    // The move the promotion popup is choosing for, or none.
+    // Whether the promotion popup waits for the player's choice.
     bool isChoosingPromotion() const { return _choosingPromotion; }
 
   protected:

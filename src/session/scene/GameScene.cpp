@@ -1,5 +1,7 @@
 #include "session/scene/GameScene.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <sstream>
 
