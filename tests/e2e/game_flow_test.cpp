@@ -2,6 +2,7 @@
 
 #include "GameFixture.h"
 #include "platform/base/Log.h"
+#include "session/scene/GameScene.h"
 #include "shell/screens/SettingsController.h"
 
 using namespace e2e;
@@ -286,4 +287,19 @@ TEST_F(GameTest, AnUnwritableSnapshotIsLoggedAndTheTurnGoesOn) {
     ASSERT_TRUE(waitForHuman());
     EXPECT_TRUE(inputOpen());
     EXPECT_EQ(gc()->pliesPlayed(), 2);
+}
+
+TEST_F(GameTest, TheCommandLineOpensALevelAndPlaysTheScriptedMoves) {
+    const char* argv[] = {"chess", "--mode", "hard", "--black", "--moves", "e2e4,e7e5,g1f3"};
+    ASSERT_TRUE(session_scene::openGameFromArgs(6, argv));
+    ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_EQ(info().CurrentMode, GameModeType::HARD);
+    EXPECT_FALSE(gc()->playerIsWhite);
+    EXPECT_EQ(gc()->pliesPlayed(), 3);
+    EXPECT_EQ(board().squares[sq("f3")], 3);
+    EXPECT_EQ(board().squares[sq("e5")], -1);
+
+    const char* menu[] = {"chess", "--mode", "blitz"};
+    EXPECT_FALSE(session_scene::openGameFromArgs(3, menu));
 }
