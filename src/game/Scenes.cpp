@@ -5,6 +5,7 @@
 #include "game/GameContent.h"
 #include "game/Ui.h"
 #include "platform/engine/Engine.h"
+#include "session/scene/GameScene.h"
 #include "shell/ads/AdManager.h"
 #include "shell/scenes/BaseMonoController.h"
 #include "shell/scenes/CanvasSceneGroup.h"
@@ -180,7 +181,7 @@ void startPosition(GameObject* parent, float side) {
     }
 }
 
-void gameScene() {
+[[maybe_unused]] void gameScene() {
     GameObject* root = canvasRoot();
     ui::image(root, "Background", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
               Color::white(), backgroundSprite())
@@ -217,7 +218,7 @@ void loadingScene() {
 void registerScenes(engine::Engine& engine) {
     engine::SceneManager& sm = engine.scenes();
     sm.registerScene("MenuScene", menuScene);
-    sm.registerScene("GameScene", gameScene);
+    sm.registerScene("GameScene", [] { session_scene::buildGameScene(canvasRoot()); });
     sm.registerScene("Loading", loadingScene);
 
     GameSceneData table;

@@ -1,5 +1,6 @@
 // The game: opens on the main menu. Options: --headless (no window, manual clock), --screenshot FILE.png
-// with --after SECONDS (runs that long without a display, then saves what the screen shows).
+// with --after SECONDS (runs that long without a display, then saves what the screen shows); --mode
+// MODE [--white|--black] [--moves e2e4,e7e5] opens a game directly.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "game/GameContent.h"
 #include "game/Media.h"
 #include "platform/engine/App.h"
+#include "session/scene/GameScene.h"
 
 int main(int argc, char** argv) {
     engine::AppConfig config = engine::AppConfig::parseArgs(argc, argv);
@@ -16,6 +18,6 @@ int main(int argc, char** argv) {
     engine::App app(config);
     game::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
     game::registerContent(app.engine());
-    app.engine().scenes().loadScene("MenuScene");
+    if (!session_scene::openGameFromArgs(argc, argv)) app.engine().scenes().loadScene("MenuScene");
     return app.run();
 }

@@ -63,7 +63,7 @@ TEST_F(MenuTest, BackFromTheGameRunsTheOpeningAgainWithOneFaderAndOneTrack) {
     ASSERT_TRUE(app.tap(kMenu + "EasyBtn"));
     ASSERT_TRUE(app.stepUntil([&] { return app.engine().scenes().activeSceneName() == "GameScene"; }, 3));
     frames(0.6f);
-    ASSERT_TRUE(app.tap("Canvas/HomeBtn"));
+    ASSERT_TRUE(app.tap("Canvas/GameScreen/HudBars/ButtonHome"));
     ASSERT_TRUE(app.stepUntil([&] { return menu() != nullptr; }, 3));
     EXPECT_FALSE(menu()->isReady());
     frames(MenuController::kLoadingSeconds + 1.2f);

@@ -129,6 +129,24 @@ std::string moveText(const ktSimpleMove& move) {
     return text;
 }
 
+std::optional<std::string> takeOption(Args& args, const std::string& name, bool& missing) {
+    std::optional<std::string> value;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != name) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            missing = true;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        value = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return value;
+}
+
 std::optional<int> parseCount(const std::string& text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

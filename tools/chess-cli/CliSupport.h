@@ -20,6 +20,7 @@ struct ParsedArgs {
     bool promotionAny = false;
     std::vector<std::string> flags;        // flags given, from the allowed list
     std::vector<std::string> positionals;  // everything else, in order
+    std::optional<std::string> fen;        // --fen FEN, for the boards that read FEN
     bool has(const std::string& flag) const;
 };
 
@@ -32,6 +33,9 @@ std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool p
 
 // The coordinate text of a record: from, to and the promotion letter when one is chosen.
 std::string moveText(const ktSimpleMove& move);
+
+// Removes `name VALUE` from args and returns VALUE; sets missing when the name ends the list.
+std::optional<std::string> takeOption(Args& args, const std::string& name, bool& missing);
 
 // Parses a non-negative decimal integer.
 std::optional<int> parseCount(const std::string& text);

@@ -74,8 +74,13 @@ int runPgn(const Args& args) {
 int runPerft(const Args& args) {
     std::vector<std::string> flags = {"--stats", "--mailbox"};
     for (const auto& mode : perftModes()) flags.push_back(mode.flag);
-    auto parsed = parseArgs(args, flags);
+    Args rest = args;
+    bool fenMissing = false;
+    const auto fenText = takeOption(rest, "--fen", fenMissing);
+    if (fenMissing) return fail("--fen needs a FEN text");
+    auto parsed = parseArgs(rest, flags);
     if (!parsed) return kUsageError;
+    parsed->fen = fenText;
     const PerftMode* chosen = nullptr;
     int modeCount = 0;
     std::string unavailable;
@@ -89,6 +94,7 @@ int runPerft(const Args& args) {
     if (modeCount != 1)
         return fail("perft needs exactly one of --rules or --mailbox (see chess-cli perft --help)");
     if (!chosen) return fail("perft " + unavailable + " is not available in this build");
+    if (parsed->fen && chosen->flag == "--rules") return fail("--fen is only for perft --mailbox");
     if (parsed->positionals.empty()) return fail("perft needs a DEPTH");
     const auto depth = parseCount(parsed->positionals[0]);
     if (!depth)
@@ -121,9 +127,11 @@ const PerftModeRegistrar rulesPerft{{"--rules", "the rules board (strict legal m
 std::string perftHelp() {
     return std::string(
                "usage: chess-cli perft (--rules | --mailbox) DEPTH [--stats] [--promotion-any] [MOVE...]\n"
+               "       chess-cli perft --mailbox DEPTH --fen FEN [--stats]\n"
                "Prints the number of leaves of the legal move tree DEPTH plies deep after the MOVEs.\n"
                "--rules    the rules board: strict legal moves, each made and reverted\n"
-               "--mailbox  the mailbox engine's board (not available until the engines are built)\n"
+               "--mailbox  the mailbox engine's board: its pseudo-legal moves, each kept when Make accepts it\n"
+               "--fen FEN  (--mailbox) count from the position FEN instead of the MOVEs\n"
                "--stats    also print the time taken and nodes per second on stderr\n") +
            kMoveHelp;
 }

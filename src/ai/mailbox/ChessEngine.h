@@ -127,6 +127,8 @@ class ChessEngine {
     // unreadable FEN or while the engine is searching. Perft and Evaluate work on the position that
     // Initialize set.
     ThinkReport Analyze(std::string_view fen, int depth);
+    // Score of the last completed deepening step of the latest search.
+    int LastScore() const { return _lastScore; }
     // The legal moves of the side to move (generated at the current ply, filtered by Make).
     std::vector<Move> LegalMoves();
     // The generated move of the current position with this from/to/promote that Make accepts, or Empty.

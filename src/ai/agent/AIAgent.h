@@ -1,0 +1,61 @@
+#pragma once
+// The one object through which a game gets the computer's moves. Level 0 searches a copy of the rules
+// board with ktEngine; the other levels ask the mailbox engine through PelkorManager and turn its move
+// text back into a move of the rules board. Everything here runs on the main thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/agent/PelkorManager.h"
+#include "ai/kt_engine/ktEngine.h"
+#include "rules/ktBoard.h"
+
+class AIAgent {
+  public:
+    using OnFinishSolving = std::function<void(const ktMovePtr&)>;
+
+    explicit AIAgent(int level);
+    ~AIAgent();
+    AIAgent(const AIAgent&) = delete;
+    AIAgent& operator=(const AIAgent&) = delete;
+
+    ktBoard* _board = nullptr;  // borrowed: the game's board of the latest request
+    std::unique_ptr<ktEngine> _aiEasy;
+    std::unique_ptr<PelkorManager> _aiAdvance;
+    OnFinishSolving _onFinishSolvingAction;
+    std::int32_t _aiLevel = 0;
+
+    // Starts a request for the side to move on board and returns at once; onFinishSolving receives
+    // the chosen move on the main thread, unless the request is cancelled first.
+    void Solve(ktBoard& board, OnFinishSolving onFinishSolving);
+    void CancelSolving();
+    void onAIAdvanceFinishSolving(const std::optional<std::string>& moveText);
+
+    // The strict legal move of board's side to move that a move text names, or null.
+    static ktMovePtr _moveFromText(ktBoard& board, const std::string& moveText);
+
+    // Tools and benchmarks: skip the mailbox engine's opening book.
+    void setBookEnabled(bool enabled);
+    // True while the latest request has neither answered nor ended without a move.
+    bool isSolving() const {
+        return _solving && ((_aiEasy && _aiEasy->isBusy()) || (_aiAdvance && _aiAdvance->isBusy()));
+    }
+
+  private:
+    void createEngine();
+    void retireBusyEngine();
+    void pruneRetired();
+    void answer(const ktMovePtr& move);
+
+    // Each request gets a number; answers carrying an older number belong to cancelled requests.
+    std::uint64_t _request = 0;
+    bool _solving = false;
+    bool _bookEnabled = true;
+    // Engines still ending a cancelled request. A new request gets a fresh engine instead of
+    // waiting for them; they are dropped once their worker is idle.
+    std::vector<std::unique_ptr<ktEngine>> _retiredEasy;
+    std::vector<std::unique_ptr<PelkorManager>> _retiredAdvance;
+};

@@ -1,0 +1,82 @@
+#include "ai/agent/PelkorManager.h"
+
+#include <any>
+#include <span>
+
+#include "platform/base/Log.h"
+
+PelkorManager::PelkorManager() {
+    setupBackgroundWorker();
+}
+
+PelkorManager::~PelkorManager() {
+    // The engine notices the worker's flag only between deepening steps; the abort stops it at its
+    // next node so that the worker's destructor does not wait for a whole step.
+    backgroundWorker.CancelAsync();
+    if (e_normal) e_normal->AbortMove();
+}
+
+void PelkorManager::setupBackgroundWorker() {
+    backgroundWorker.WorkerSupportsCancellation = true;
+    backgroundWorker.DoWork = [this](platform::BackgroundWorker::DoWorkArgs& args) {
+        args.result = EngineMove(std::any_cast<std::string>(args.argument));
+    };
+    backgroundWorker.RunWorkerCompleted = [this](const platform::BackgroundWorker::CompletedArgs& done) {
+        MoveText text;
+        if (const auto* value = std::any_cast<MoveText>(&done.result)) text = *value;
+        if (OnEngineReturnMove) OnEngineReturnMove(text);
+    };
+}
+
+std::int32_t PelkorManager::depthForDifficulty(int ai_level) {
+    if (ai_level > 6) ai_level = 6;
+    switch (ai_level) {
+        case 4:
+            return 2;
+        case 5:
+            return 4;
+        case 6:
+            return 5;
+        default:
+            return 1;
+    }
+}
+
+void PelkorManager::InitEngineDifficulty(int ai_level) {
+    if (ai_level > 6) ai_level = 6;
+    mailbox::ChessEngine::MAX_PLY = 32;
+    mailbox::ChessEngine::MAX_MOV = 1280;
+    e_normal = std::make_unique<mailbox::ChessEngine>();
+    platform::Log::debug("ai_level " + std::to_string(ai_level));
+    depth = depthForDifficulty(ai_level);
+    init = true;
+}
+
+void PelkorManager::setBookEnabled(bool enabled) {
+    if (!e_normal) return;
+    e_normal->oBook = enabled ? mailbox::OBookMem() : mailbox::OBookMem({}, {}, 0);
+}
+
+bool PelkorManager::EngineMoveAsync(const std::string& _fen) {
+    return backgroundWorker.RunWorkerAsync(_fen);
+}
+
+PelkorManager::MoveText PelkorManager::EngineMove(const std::string& _fen) {
+    lastNodes = 0;
+    lastScore = 0;
+    if (!init || !e_normal) return std::nullopt;
+    fen = _fen;
+    const std::uint64_t before = e_normal->nodes;
+    MoveText text = e_normal->GetNextMove(fen, std::nullopt, depth,
+                                          [this] { return backgroundWorker.CancellationPending(); });
+    lastNodes = e_normal->nodes - before;
+    lastScore = e_normal->LastScore();
+    return text;
+}
+
+void PelkorManager::CancelThinking() {
+    if (!backgroundWorker.IsBusy()) return;
+    backgroundWorker.CancelAsync();
+    // Its answer is dropped either way, so there is no need to finish the deepening step.
+    if (e_normal) e_normal->AbortMove();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Runs the mailbox engine on a background worker: a FEN text goes in, a move text comes back on the
+// main thread through OnEngineReturnMove.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ai/mailbox/ChessEngine.h"
+#include "platform/base/BackgroundWorker.h"
+
+class PelkorManager {
+  public:
+    using MoveText = std::optional<std::string>;
+
+    PelkorManager();
+    ~PelkorManager();
+    PelkorManager(const PelkorManager&) = delete;
+    PelkorManager& operator=(const PelkorManager&) = delete;
+
+    std::function<void(const MoveText&)> OnEngineReturnMove;
+    std::unique_ptr<mailbox::ChessEngine> e_normal;
+    bool init = false;
+    std::string fen;
+    std::int32_t depth = 0;
+    platform::BackgroundWorker backgroundWorker;
+
+    // What the latest request cost, written by the worker before its completion is posted, so it is
+    // safe to read from OnEngineReturnMove. No nodes means the move came from the book (or none).
+    std::uint64_t lastNodes = 0;
+    int lastScore = 0;
+
+    // Search depth of a difficulty (clamped to at most 6).
+    static std::int32_t depthForDifficulty(int ai_level);
+
+    void InitEngineDifficulty(int ai_level);
+    // Off for tools that measure the search: the engine then finds no position in its book.
+    void setBookEnabled(bool enabled);
+    // False, with nothing started, while the worker is busy.
+    bool EngineMoveAsync(const std::string& _fen);
+    MoveText EngineMove(const std::string& _fen);
+    void CancelThinking();
+    bool isBusy() const { return backgroundWorker.IsBusy(); }
+
+  private:
+    void setupBackgroundWorker();
+};

@@ -1,0 +1,350 @@
+// Set-up, the turn step, making and showing moves, the clock and the end of the game.
+#include "session/GameplayController.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/GameController.h"
+#include "board_view/ChessUtils.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/storage/PreferenceStore.h"
+#include "session/ChessProgressUtils.h"
+#include "shell/audio/SoundController.h"
+#include "shell/ui/overlays/ToastManager.h"
+
+GameplayController* GameplayController::Instance = nullptr;
+bool GameplayController::startNewGame = false;
+std::vector<std::string> GameplayController::scriptedMoves;
+
+namespace {
+
+const char* modeTitle(GameModeType mode) {
+    switch (mode) {
+        case GameModeType::EASY:
+            return "EASY";
+        case GameModeType::MEDIUM:
+            return "MEDIUM";
+        case GameModeType::HARD:
+            return "HARD";
+        case GameModeType::EXPERT:
+            return "EXPERT";
+        case GameModeType::TWOPLAYER:
+            return "TWO PLAYERS";
+    }
+    return "";
+}
+
+int bestTimeOf(const GameInfo& info, GameModeType mode) {
+    switch (mode) {
+        case GameModeType::EASY:
+            return info.BestTimeEasy;
+        case GameModeType::MEDIUM:
+            return info.BestTimeMedium;
+        case GameModeType::HARD:
+            return info.BestTimeHard;
+        case GameModeType::EXPERT:
+            return info.BestTimeExpert;
+        case GameModeType::TWOPLAYER:
+            return info.BestTimePvp;
+    }
+    return 0;
+}
+
+}  // namespace
+
+GameplayController::~GameplayController() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameplayController::Awake() {
+    Instance = this;
+}
+
+void GameplayController::OnDestroy() {
+    // A search still running for this screen must not outlive it.
+    cancelSearch();
+    AIAgent.reset();
+    if (Instance == this) Instance = nullptr;
+}
+
+GameInfo& GameplayController::gameInfo() const {
+    return *GameController::Instance().myGameInfo;
+}
+
+GameModeType GameplayController::mode() const {
+    return gameInfo().CurrentMode;
+}
+
+bool GameplayController::IsPlayerTurnToMove() const {
+    return _gameLogic && _gameLogic->whiteTurnToMove() == playerIsWhite;
+}
+
+void GameplayController::initAI(int aiLevel) {
+    AIAgent = std::make_unique<::AIAgent>(aiLevel);
+}
+
+void GameplayController::Init(const std::shared_ptr<ChessSnapshot>& snapshot) {
+    lastMove = nullptr;
+    playerIsWhite = platform::PreferenceStore::shared().getInt(kPlayerIsWhiteKey, 0) == 1;
+    if (vsAI()) initAI(static_cast<int>(mode()));
+    if (_gameTime)
+        _gameTime->ResetTime();
+    else
+        _gameTime = std::make_unique<GameTime>();
+    if (_gameLogic)
+        _gameLogic->ResetGame();
+    else
+        _gameLogic = std::make_unique<ktBoard>(nullptr, true, false, false, nullptr);
+    _gameLogic->promotionToAny = gameInfo().PromotionRule == PromotionRule::ANY;
+
+    if (snapshot) {
+        // A resumed game keeps the colour the player had in it.
+        playerIsWhite = snapshot->playerIsWhite;
+        // The file may come from anywhere: a record that is not a legal move ends the replay, and the
+        // game starts afresh rather than from a half-played history.
+        if (!ChessProgressUtils::ReplaySnapshot(*snapshot, *_gameLogic)) {
+            _gameLogic->ResetGame();
+            _gameLogic->promotionToAny = gameInfo().PromotionRule == PromotionRule::ANY;
+        }
+        if (!_gameLogic->moves.empty()) lastMove = _gameLogic->moves.back();
+    }
+
+    const auto avatar1 = ChessUtils::getPieceResouce(playerIsWhite ? 6 : -6);
+    const auto avatar2 = ChessUtils::getPieceResouce(playerIsWhite ? -6 : 6);
+    if (_gameUI)
+        _gameUI->SetInfo(modeTitle(mode()), "Player 1", is2Players() ? "Player 2" : "AI", avatar1, avatar2);
+    if (_gameView) {
+        _gameView->LoadData(_gameLogic->squares, _gameLogic->SquareNames, playerIsWhite);
+        _gameView->ClearHints();
+        _gameView->ClearHintLastMove();
+    }
+    ShowHintLastMove(lastMove);
+    _gameOver = false;
+    finishedInit = true;
+}
+
+void GameplayController::RefreshView() {
+    if (!_gameLogic) return;
+    // Whatever the previous position waited for is over now.
+    ++_turnStamp;
+    _awaitingInput = false;
+    _computerThinking = false;
+    _choosingPromotion = false;
+    selectedPieceAt = -1;
+    if (_gameView) _gameView->ClearHints();
+    if (_gameUI) _gameUI->updateCurrentTurnVisually(IsPlayerTurnToMove());
+
+    if (CheckEndGame() || CheckStalemate()) return;
+    if (playScriptedMove()) return;
+
+    if (IsPlayerTurnToMove() || is2Players()) {
+        if (vsAI()) writeSnapshot(false);
+        if (_gameUI) {
+            _gameUI->SetDisableButtons(false);
+            if (_gameLogic->moves.size() <= 1 && _gameUI->ButtonUndo) _gameUI->ButtonUndo->SetDisable(true);
+        }
+        _awaitingInput = true;
+        if (_gameView) _gameView->IsReceivingInput(!_paused);
+        cachedCurrentLegalMoves.clear();
+        DisplayHintPieceCanMove(std::nullopt);
+        return;
+    }
+    if (_gameView) _gameView->IsReceivingInput(false);
+    computerTurn();
+}
+
+void GameplayController::computerTurn() {
+    if (pliesPlayed() <= 1) {
+        // The computer's first move of a game is any legal move, all equally likely.
+        ktMoveList moves = _gameLogic->findStrictLegalMoves(!playerIsWhite);
+        if (moves.empty()) return;
+        MakeMove(moves[platform::Random::shared().range(0, static_cast<int>(moves.size()))]);
+        return;
+    }
+    if (!AIAgent) return;
+    _computerThinking = true;
+    engine::Ref<GameplayController> self(this);
+    const std::uint64_t stamp = _turnStamp;
+    AIAgent->Solve(*_gameLogic, [self, stamp](const ktMovePtr& move) {
+        GameplayController* c = self.get();
+        // An answer for a screen that is gone, or for a position that has since changed, is dropped.
+        if (!c || !move || stamp != c->_turnStamp || !c->_computerThinking) return;
+        c->_computerThinking = false;
+        c->MakeMove(move);
+    });
+}
+
+bool GameplayController::playScriptedMove() {
+    while (!_script.empty()) {
+        const std::string text = _script.front();
+        _script.pop_front();
+        const ktMovePtr move = AIAgent::_moveFromText(*_gameLogic, text);
+        if (!move) {
+            platform::Log::debug("scripted move not legal here: " + text);
+            _script.clear();
+            return false;
+        }
+        if (IsPlayerTurnToMove() || is2Players()) _gameTime->StartTime();
+        MakeMove(move);
+        return true;
+    }
+    return false;
+}
+
+void GameplayController::writeSnapshot(bool emptyHistory) {
+    auto snapshot = std::make_shared<ChessSnapshot>();
+    snapshot->difficutly = static_cast<std::int32_t>(mode());
+    snapshot->whiteHasCastled = _gameLogic->whiteHasCastled;
+    snapshot->blackHasCastled = _gameLogic->blackHasCastled;
+    snapshot->playerIsWhite = playerIsWhite;
+    if (!emptyHistory) {
+        snapshot->movesHistory = _gameLogic->moves;
+        snapshot->moveCount = _gameLogic->moveCount;
+        snapshot->undoCount = _gameLogic->revertCount;
+    }
+    // A refused write is logged where it happens; the turn goes on either way.
+    try {
+        ChessProgressUtils::SaveSnapshot(snapshot, static_cast<int>(mode()));
+    } catch (const std::exception& e) {
+        platform::Log::debug(std::string("snapshot not written: ") + e.what());
+    }
+}
+
+void GameplayController::MakeMove(const ktMovePtr& move) {
+    if (!move || !_gameLogic) return;
+    _awaitingInput = false;
+    _computerThinking = false;
+    _choosingPromotion = false;
+    cachedCurrentLegalMoves.clear();
+    if (_gameView) _gameView->ClearHints();
+    _gameLogic->move(move);
+    if (_gameView) _gameView->IsReceivingInput(false);
+    lastMove = move;
+    ShowHintLastMove(move);
+    SoundController::PlayCheckMove();
+    engine::Ref<GameplayController> self(this);
+    PlayMoveVisually(move, [self] {
+        if (GameplayController* c = self.get()) c->RefreshView();
+    });
+}
+
+void GameplayController::PlayMoveVisually(const ktMovePtr& move, std::function<void()> onComplete) {
+    if (!_gameView) {
+        if (onComplete) onComplete();
+        return;
+    }
+    if (move->capturedType != 0) {
+        int square = move->to;
+        if (move->kind() == ktMoveKind::EnPassant)
+            square = static_cast<ktEnPassantMove&>(*move).attackingSquare;
+        _gameView->moveOffScreenPieceAt(square);
+    }
+    const int promoteTo = move->queened ? _gameLogic->squares[move->to] : 0;
+    _gameView->movePiece(move->from, move->to, promoteTo, std::move(onComplete), _gameLogic->squares);
+    if (move->kind() == ktMoveKind::Castling) {
+        const auto& castle = static_cast<const ktCastlingMove&>(*move);
+        _gameView->movePiece(castle.secondFrom, castle.secondTo, 0, {}, _gameLogic->squares);
+    }
+}
+
+void GameplayController::ShowHintLastMove(const ktMovePtr& move) {
+    if (!_gameView) return;
+    _gameView->ClearHintLastMove();
+    if (!move || gameInfo().ShowLastMove != 1) return;
+    std::vector<int> squares{move->from, move->to};
+    if (move->kind() == ktMoveKind::Castling) {
+        const auto& castle = static_cast<const ktCastlingMove&>(*move);
+        squares.push_back(castle.secondFrom);
+        squares.push_back(castle.secondTo);
+    }
+    _gameView->ShowHintLastMove(squares);
+}
+
+void GameplayController::Update(float deltaTime) {
+    UpdateBackButtonPressed();
+    if (!finishedInit || !_gameTime) return;
+    _gameTime->Update(deltaTime);
+    if (_gameUI) _gameUI->updateGameTimeVisually(_gameTime->Get());
+}
+
+bool GameplayController::CheckEndGame() {
+    const bool side = _gameLogic->whiteTurnToMove();
+    const bool checked = _gameLogic->isChecked(side);
+    if (checked) {
+        SoundController::PlayChecked();
+        ToastManager::Instance().ShowToast("Checked!!!");
+    }
+    if (checked && _gameLogic->findStrictLegalMoves(side).empty()) {
+        _gameTime->Stop();
+        ShowEndGame(false, "");
+        return true;
+    }
+    return false;
+}
+
+bool GameplayController::CheckStalemate() {
+    std::string reason;
+    if (_gameLogic->isStalemate(reason)) {
+        _gameTime->Stop();
+        ShowEndGame(true, reason);
+        return true;
+    }
+    return false;
+}
+
+void GameplayController::ShowEndGame(bool isStalemate, const std::string& reasonStalemate) {
+    _gameOver = true;
+    _awaitingInput = false;
+    if (_gameView) _gameView->IsReceivingInput(false);
+    const float timeValue = _gameTime->Get();
+    std::string title;
+    if (isStalemate) {
+        title = reasonStalemate;
+    } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
+        title = IsPlayerTurnToMove() ? "You Lose" : "You Win";
+    } else {
+        return;
+    }
+    if (title == "You Win") recordBestTime(timeValue);
+    // A finished game is not resumed: the level's saved game is emptied.
+    if (vsAI()) writeSnapshot(true);
+    if (gameOverWindow)
+        gameOverWindow->show(title, timeValue, static_cast<float>(bestTimeOf(gameInfo(), mode())));
+}
+
+void GameplayController::recordBestTime(float seconds) {
+    const int best = bestTimeOf(gameInfo(), mode());
+    if (best > 0 && best != GameInfo::kNoBestTime && static_cast<int>(seconds) >= best) return;
+    try {
+        gameInfo().setBestTime(mode(), seconds);
+    } catch (const std::exception& e) {
+        // The new best time holds for this run; the store refused to keep it.
+        platform::Log::debug(std::string("best time not stored: ") + e.what());
+    }
+}
+
+const ktMoveList& GameplayController::GetLegalMoves(bool isTwoPlayer) {
+    if (cachedCurrentLegalMoves.empty())
+        cachedCurrentLegalMoves =
+            _gameLogic->findStrictLegalMoves(isTwoPlayer ? _gameLogic->whiteTurnToMove() : playerIsWhite);
+    return cachedCurrentLegalMoves;
+}
+
+void GameplayController::DisplayHintPieceCanMove(const std::optional<std::vector<int>>& squares) {
+    if (!_gameView) return;
+    _gameView->ClearHints();
+    if (gameInfo().ShowAvailableMoves == 0) return;
+    std::vector<int> from;
+    if (squares) {
+        from = *squares;
+    } else {
+        for (const ktMovePtr& m : GetLegalMoves(is2Players()))
+            if (std::find(from.begin(), from.end(), m->from) == from.end()) from.push_back(m->from);
+    }
+    DisplayHints(from);
+}
+
+void GameplayController::DisplayHints(const std::vector<int>& squares) {
+    if (_gameView) _gameView->ShowHintSquares(squares, false);
+}

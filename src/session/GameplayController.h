@@ -1,0 +1,132 @@
+#pragma once
+// The controller of the game screen: sets a game up, runs the turn step after every move, turns the
+// human's taps into moves, asks the computer for its moves, takes moves back, and handles the screen's
+// start, pause and exits. One per game screen; it owns the rules board, the clock and the computer.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/agent/AIAgent.h"
+#include "board_view/Board.h"
+#include "rules/ktBoard.h"
+#include "session/ChessSnapshot.h"
+#include "session/ui/GameManager.h"
+#include "session/ui/GameOverWindow.h"
+#include "session/ui/GameTime.h"
+#include "session/ui/PlayWindow.h"
+#include "session/ui/PromotionPopup.h"
+#include "settings/GameEnums.h"
+#include "shell/scenes/BaseMonoController.h"
+
+class GameInfo;
+
+class GameplayController : public BaseMonoController, public IBoardInputReceiver {
+  public:
+    static constexpr const char* kPlayerIsWhiteKey = "playerIsWhite";
+    static constexpr float kFadeSeconds = 0.5f;
+
+    static GameplayController* Instance;
+
+    // Set by the picker before it opens a fresh game screen: that screen starts a new game instead of
+    // resuming the level's saved one. Taken (and cleared) by the next screen start.
+    static bool startNewGame;
+    // Moves ("e2e4", "e7e8n") the next game screen plays for either side before anyone is asked
+    // (the command line's way to show a game in progress). Taken by the next screen start.
+    static std::vector<std::string> scriptedMoves;
+
+    // Screen parts, attached when the screen is built.
+    engine::GameObject* windowsKeeper = nullptr;
+    ::PlayWindow* playWindow = nullptr;
+    ::GameOverWindow* gameOverWindow = nullptr;
+    ::PromotionPopup* PromotionPopup = nullptr;
+    Board* _gameView = nullptr;
+    GameManager* _gameUI = nullptr;
+
+    std::unique_ptr<ktBoard> _gameLogic;
+    std::unique_ptr<GameTime> _gameTime;
+    std::unique_ptr<::AIAgent> AIAgent;
+    bool playerIsWhite = false;
+    int selectedPieceAt = -1;
+    ktMoveList cachedCurrentLegalMoves;
+    ktMovePtr lastMove;
+    bool finishedInit = false;
+
+    ~GameplayController() override;
+
+    // ---- Set-up and turn flow ----
+    void Init(const std::shared_ptr<ChessSnapshot>& snapshot);
+    void StartGame() { RefreshView(); }
+    void RefreshView();
+    void MakeMove(const ktMovePtr& move);
+    void PlayMoveVisually(const ktMovePtr& move, std::function<void()> onComplete);
+    void ShowHintLastMove(const ktMovePtr& move);
+    bool CheckEndGame();
+    bool CheckStalemate();
+    void ShowEndGame(bool isStalemate, const std::string& reasonStalemate);
+    const ktMoveList& GetLegalMoves(bool isTwoPlayer);
+    void DisplayHintPieceCanMove(const std::optional<std::vector<int>>& squares);
+    void DisplayHints(const std::vector<int>& squares);
+    void initAI(int aiLevel);
+    bool IsPlayerTurnToMove() const;
+
+    // ---- Input ----
+    void ProcessInputFromPlayer(int playerInput) override;
+    bool processAvailableMove(ktMoveList moves);
+    std::int8_t GetSquareValue(int square) const;
+
+    // ---- Undo and replay ----
+    void Undo();
+    void PlayAgain();
+    void ResetGame();
+
+    // ---- Screen ----
+    void OpenSettings();
+    void GamePause(bool pause);
+    void OnBackButtonPressed() override;
+    void GoHome();
+
+    // Derived from the settings and the board.
+    GameInfo& gameInfo() const;
+    GameModeType mode() const;
+    bool vsAI() const { return mode() != GameModeType::TWOPLAYER; }
+    bool is2Players() const { return mode() == GameModeType::TWOPLAYER; }
+    int pliesPlayed() const { return _gameLogic ? _gameLogic->moveCount - _gameLogic->revertCount : 0; }
+
+    // State the tests and the screen read.
+    bool isGameOver() const { return _gameOver; }
+    bool isPaused() const { return _paused; }
+    bool isWaitingForComputer() const { return _computerThinking; }
+    // Whether the promotion popup waits for the player's choice.
+    bool isChoosingPromotion() const { return _choosingPromotion; }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update(float deltaTime) override;
+    void OnDestroy() override;
+
+  private:
+    void writeSnapshot(bool emptyHistory);
+    void computerTurn();
+    bool playScriptedMove();
+    void recordBestTime(float seconds);
+    void leaveToMenu(bool withFade);
+    void cancelSearch();
+    // Ends whatever the current position was waiting for (a search, a promotion choice, a slide).
+    void invalidateTurn();
+
+    // Changes whenever the position a pending answer was asked for stops being current: answers and
+    // promotion choices carrying an older number are dropped.
+    std::uint64_t _turnStamp = 0;
+    bool _awaitingInput = false;  // a human may tap now (apart from a pause)
+    bool _paused = false;
+    bool _gameOver = false;
+    bool _computerThinking = false;
+    bool _choosingPromotion = false;
+    bool _leaving = false;
+    std::deque<std::string> _script;
+};

@@ -1,0 +1,89 @@
+// The human's taps: the two-tap selection, hints, the error mark and the promotion choice.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/GameController.h"
+#include "session/GameplayController.h"
+#include "shell/audio/SoundController.h"
+
+void GameplayController::ProcessInputFromPlayer(int playerInput) {
+    if (!_gameLogic || playerInput < 0 || playerInput >= 64) return;
+    // Taps that slip through while nobody may move (a slide, a pause) are not moves.
+    if (!_awaitingInput || _paused) return;
+    if (!IsPlayerTurnToMove() && !is2Players()) return;
+    const ktMoveList& legal = GetLegalMoves(is2Players());
+
+    if (selectedPieceAt >= 0) {
+        ktMoveList matching;
+        for (const ktMovePtr& m : legal)
+            if (m->from == selectedPieceAt && m->to == playerInput) matching.push_back(m);
+        if (processAvailableMove(matching)) return;
+        selectedPieceAt = -1;
+    }
+
+    std::vector<int> targets;
+    std::vector<int> movable;
+    for (const ktMovePtr& m : legal) {
+        if (m->from == playerInput) {
+            selectedPieceAt = playerInput;
+            if (std::find(targets.begin(), targets.end(), playerInput) == targets.end())
+                targets.push_back(playerInput);
+            targets.push_back(m->to);
+        }
+        if (std::find(movable.begin(), movable.end(), m->from) == movable.end()) movable.push_back(m->from);
+    }
+
+    if (targets.empty()) {
+        SoundController::PlayError();
+        if (_gameView) _gameView->ShowError(playerInput);
+        DisplayHintPieceCanMove(movable);
+        ShowHintLastMove(lastMove);
+        return;
+    }
+    if (_gameView) {
+        if (gameInfo().ShowAvailableMoves != 0)
+            _gameView->ShowHintSquares(targets, true);
+        else
+            _gameView->ShowHintSquares({targets.front()}, false);
+    }
+    SoundController::PlaySelectPiece();
+    if (_gameView) _gameView->ClearHintLastMove();
+}
+
+bool GameplayController::processAvailableMove(ktMoveList moves) {
+    if (moves.empty()) return false;
+    if (moves.size() == 1) {
+        MakeMove(moves.front());
+        _gameTime->StartTime();
+        return true;
+    }
+    std::stable_sort(moves.begin(), moves.end(), [](const ktMovePtr& a, const ktMovePtr& b) {
+        return std::abs(a->promotionTo) < std::abs(b->promotionTo);
+    });
+    _awaitingInput = false;
+    _choosingPromotion = true;
+    if (_gameView) _gameView->IsReceivingInput(false);
+    if (!PromotionPopup) {
+        // No popup on this screen: the strongest piece, as the queen-only rule would give.
+        MakeMove(moves.back());
+        _gameTime->StartTime();
+        return true;
+    }
+    engine::Ref<GameplayController> self(this);
+    const std::uint64_t stamp = _turnStamp;
+    PromotionPopup->show([self, stamp, moves](int index) {
+        GameplayController* c = self.get();
+        // A choice for a position an undo or a new game has replaced is not a move any more.
+        if (!c || stamp != c->_turnStamp || !c->_choosingPromotion) return;
+        if (index < 0 || index >= static_cast<int>(moves.size())) return;
+        c->_gameTime->StartTime();
+        c->MakeMove(moves[index]);
+    });
+    PromotionPopup->setupSkin(!_gameLogic->whiteTurnToMove());
+    return true;
+}
+
+std::int8_t GameplayController::GetSquareValue(int square) const {
+    if (!_gameLogic || square < 0 || square >= static_cast<int>(_gameLogic->squares.size())) return 0;
+    return _gameLogic->squares[square];
+}

@@ -1,0 +1,107 @@
+// The screen's side of the session: its start with the fade-in, the settings pause, home and back.
+#include "app/GameController.h"
+#include "session/ChessProgressUtils.h"
+#include "session/GameplayController.h"
+#include "shell/ads/AdManager.h"
+#include "shell/screens/SettingsController.h"
+#include "shell/ui/overlays/FadeManager.h"
+
+void GameplayController::Start() {
+    const bool fresh = startNewGame;
+    startNewGame = false;
+    _script.assign(scriptedMoves.begin(), scriptedMoves.end());
+    scriptedMoves.clear();
+
+    std::shared_ptr<ChessSnapshot> snapshot = ChessProgressUtils::LoadSnapShot(static_cast<int>(mode()));
+    // Only an unfinished game of this level is resumed; the picker always starts a new one.
+    const bool resume = vsAI() && !fresh && snapshot && !snapshot->movesHistory.empty() &&
+                        snapshot->difficutly == static_cast<std::int32_t>(mode());
+    Init(resume ? snapshot : nullptr);
+
+    engine::Ref<GameplayController> self(this);
+    if (_gameUI) {
+        if (_gameUI->ButtonSettings)
+            _gameUI->ButtonSettings->OnClick = [self] {
+                if (self) self->OpenSettings();
+            };
+        if (_gameUI->ButtonHome)
+            _gameUI->ButtonHome->OnClick = [self] {
+                if (self) self->GoHome();
+            };
+        if (_gameUI->ButtonUndo)
+            _gameUI->ButtonUndo->OnClick = [self] {
+                if (self) self->Undo();
+            };
+    }
+    if (playWindow) {
+        playWindow->OnPlayerColorChanged = [self](bool white) {
+            if (self) self->playerIsWhite = white;
+        };
+        playWindow->OnStartGame = [] {
+            if (AdManager* ads = AdManager::instance.get()) ads->ShowInt();
+            const auto open = [] {
+                startNewGame = true;
+                GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+            };
+            if (FadeManager::Instance)
+                FadeManager::Instance->show(0.15f, open);
+            else
+                open();
+        };
+    }
+    if (_gameView) _gameView->IsReceivingInput(false);
+
+    const auto begin = [self] {
+        if (GameplayController* c = self.get())
+            if (!c->_leaving) c->RefreshView();
+    };
+    if (FadeManager::Instance)
+        FadeManager::Instance->hide(kFadeSeconds, begin);
+    else
+        begin();
+}
+
+void GameplayController::OpenSettings() {
+    GamePause(true);
+    engine::Ref<GameplayController> self(this);
+    SettingsController::ShowSettings(windowsKeeper, [self] {
+        if (self) self->GamePause(false);
+    });
+}
+
+void GameplayController::GamePause(bool pause) {
+    _paused = pause;
+    if (pause) {
+        if (_gameTime) _gameTime->Stop();
+        if (_gameView) _gameView->IsReceivingInput(false);
+        return;
+    }
+    // A finished game keeps its clock stopped; input opens only where a human is asked to move.
+    if (_gameTime && !_gameOver) _gameTime->StartTime();
+    if (_gameView) _gameView->IsReceivingInput(_awaitingInput && (IsPlayerTurnToMove() || is2Players()));
+}
+
+void GameplayController::GoHome() {
+    if (_leaving) return;
+    if (AdManager* ads = AdManager::instance.get()) ads->ShowInt();
+    leaveToMenu(true);
+}
+
+void GameplayController::OnBackButtonPressed() {
+    leaveToMenu(false);
+}
+
+void GameplayController::leaveToMenu(bool withFade) {
+    if (_leaving) return;
+    _leaving = true;
+    // The search belongs to this screen: it ends when the screen is left.
+    cancelSearch();
+    ++_turnStamp;
+    _awaitingInput = false;
+    if (_gameView) _gameView->IsReceivingInput(false);
+    const auto go = [] { GameController::Instance().loadScence(ScenceName::MenuScene, false); };
+    if (withFade && FadeManager::Instance)
+        FadeManager::Instance->show(kFadeSeconds, go);
+    else
+        go();
+}

@@ -1,0 +1,73 @@
+// Taking moves back and starting again on the same screen.
+#include "session/GameplayController.h"
+#include "shell/ads/AdManager.h"
+
+void GameplayController::cancelSearch() {
+    if (AIAgent) AIAgent->CancelSolving();
+    _computerThinking = false;
+}
+
+void GameplayController::invalidateTurn() {
+    ++_turnStamp;
+    _awaitingInput = false;
+    _computerThinking = false;
+    selectedPieceAt = -1;
+    cachedCurrentLegalMoves.clear();
+    if (_choosingPromotion && PromotionPopup && PromotionPopup->isShown()) PromotionPopup->dismiss();
+    _choosingPromotion = false;
+    // The game goes on: a result shown for the position before is no longer true.
+    if (gameOverWindow && gameOverWindow->isShown()) gameOverWindow->close();
+    _gameOver = false;
+}
+
+void GameplayController::Undo() {
+    if (!_gameLogic || pliesPlayed() < 2) return;
+    if (vsAI()) {
+        if (IsPlayerTurnToMove()) {
+            _gameLogic->revert();
+            _gameLogic->revert();
+        } else {
+            _gameLogic->revert();
+            cancelSearch();
+        }
+    } else {
+        _gameLogic->revert();
+    }
+    invalidateTurn();
+    if (_gameView) {
+        _gameView->KillAllRunningTween();
+        _gameView->RefreshBoard(_gameLogic->squares);
+    }
+    _gameTime->StartTime();
+    if (!_gameLogic->moves.empty()) {
+        lastMove = _gameLogic->moves.back();
+        ShowHintLastMove(lastMove);
+    } else {
+        lastMove = nullptr;
+        if (_gameView) _gameView->ClearHintLastMove();
+    }
+    RefreshView();
+}
+
+void GameplayController::PlayAgain() {
+    if (!_gameLogic) return;
+    if (AdManager* ads = AdManager::instance.get()) ads->ShowInt();
+    lastMove = nullptr;
+    _gameLogic->ResetGame();
+    invalidateTurn();
+    if (_gameView) {
+        _gameView->RefreshBoard(_gameLogic->squares);
+        _gameView->KillAllRunningTween();
+        _gameView->ClearHintLastMove();
+        _gameView->ClearHints();
+    }
+    _gameTime->ResetTime();
+    if (vsAI()) cancelSearch();
+    RefreshView();
+}
+
+void GameplayController::ResetGame() {
+    PlayAgain();
+    _awaitingInput = false;
+    if (_gameView) _gameView->IsReceivingInput(false);
+}

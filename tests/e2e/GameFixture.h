@@ -1,0 +1,112 @@
+#pragma once
+// A headless game with its own preference store and data folder, opened on the game screen of one
+// mode, and a driver that taps squares and buttons where they are drawn.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/GameController.h"
+#include "board_view/Board.h"
+#include "game/GameContent.h"
+#include "platform/engine/App.h"
+#include "platform/storage/PreferenceStore.h"
+#include "session/ChessProgressUtils.h"
+#include "session/GameplayController.h"
+#include "shell/ui/dialogs/DialogManager.h"
+#include "test_dir.h"
+
+namespace e2e {
+
+// "e2" -> 52
+inline int sq(const std::string& name) {
+    return 8 * (8 - (name[1] - '0')) + (name[0] - 'a');
+}
+
+struct Store {
+    TempDir dir;
+    Store() {
+        ::setenv("CHESS_DATA_DIR", dir.path().c_str(), 1);
+        platform::PreferenceStore::resetShared(dir.file("prefs.json"));
+        ChessProgressUtils::DataPath = dir.path();
+        GameController::DestroyInstance();
+        DialogManager::DestroyInstance();
+        GameplayController::startNewGame = false;
+        GameplayController::scriptedMoves.clear();
+    }
+    ~Store() {
+        GameController::DestroyInstance();
+        DialogManager::DestroyInstance();
+    }
+};
+
+inline engine::AppConfig headless() {
+    engine::AppConfig c;
+    c.mode = engine::AppConfig::Mode::Headless;
+    return c;
+}
+
+class GameTest : public ::testing::Test {
+  protected:
+    Store store;
+    engine::App app{headless()};
+
+    GameTest() {
+        app.engine().scenes().asyncLoadFrames = 0;
+        game::registerContent(app.engine());
+    }
+
+    GameInfo& info() { return *GameController::Instance().myGameInfo; }
+    GameplayController* gc() const { return GameplayController::Instance; }
+    ktBoard& board() const { return *gc()->_gameLogic; }
+    Board& view() const { return *gc()->_gameView; }
+
+    // Opens the game screen of `mode` as the menu does, and waits for its first turn step.
+    void open(GameModeType mode, int playerIsWhite = 1) {
+        if (playerIsWhite >= 0) platform::PreferenceStore::shared().setInt("playerIsWhite", playerIsWhite);
+        GameController::Instance().setCurrentMode(mode);
+        GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+        ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
+        frames(GameplayController::kFadeSeconds + 0.1f);
+    }
+
+    void frames(float seconds) { app.stepFor(seconds); }
+    // Frames until pred holds, sleeping a little per frame so that background searches get real time.
+    bool until(const std::function<bool()>& pred, double realSeconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            app.step(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+    bool inputOpen() const { return gc() && gc()->_gameView && gc()->_gameView->IsReceivingInput(); }
+    // The human may tap, or the game has ended.
+    bool waitForHuman(double realSeconds = 120) {
+        return until([&] { return inputOpen() || gc()->isGameOver(); }, realSeconds);
+    }
+
+    void tapSquare(int square) { app.tapAt(view().screenPointOfSquare(square)); }
+    void tapSquare(const std::string& name) { tapSquare(sq(name)); }
+    // Two taps, then the slide.
+    void play(const std::string& from, const std::string& to) {
+        tapSquare(from);
+        tapSquare(to);
+        frames(0.6f);
+    }
+    bool tapButton(BasicButton* b) { return b && app.tap(b->gameObject()); }
+    bool undoUsable() const {
+        BasicButton* undo = gc()->_gameUI->ButtonUndo;
+        return undo && undo->button && undo->button->interactable;
+    }
+    std::string resultTitle() const {
+        GameOverWindow* w = gc()->gameOverWindow;
+        return w && w->isShown() && w->titleTxt ? w->titleTxt->text : std::string();
+    }
+};
+
+}  // namespace e2e

@@ -1,0 +1,305 @@
+#include <filesystem>
+
+#include "GameFixture.h"
+#include "platform/base/Log.h"
+#include "session/scene/GameScene.h"
+#include "shell/screens/SettingsController.h"
+
+using namespace e2e;
+
+namespace {
+
+bool snapshotExists(const Store& s, int level) {
+    return std::filesystem::exists(s.dir.path() + ChessProgressUtils::SnapshotFileNameWithAILevel(level));
+}
+
+}  // namespace
+
+TEST_F(GameTest, TwoPlayerFoolsMateEndsWithYouLoseForPlayerOne) {
+    open(GameModeType::TWOPLAYER, 1);
+    ASSERT_TRUE(inputOpen());
+    EXPECT_EQ(gc()->AIAgent, nullptr);
+    EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "TWO PLAYERS");
+    EXPECT_EQ(gc()->_gameUI->Player2->text, "Player 2");
+    play("f2", "f3");
+    ASSERT_TRUE(inputOpen());  // the other colour inputs on the same view
+    play("e7", "e5");
+    play("g2", "g4");
+    play("d8", "h4");
+    EXPECT_TRUE(gc()->isGameOver());
+    EXPECT_EQ(resultTitle(), "You Lose");
+    EXPECT_FALSE(inputOpen());
+    EXPECT_FALSE(gc()->_gameTime->gameStart);
+    EXPECT_FALSE(snapshotExists(store, 4));  // two-player games are never saved
+}
+
+TEST_F(GameTest, TapsSelectRefuseAndSwitchPieces) {
+    info().ShowAvailableMoves = 1;
+    open(GameModeType::TWOPLAYER, 1);
+    tapSquare("e7");  // an opponent's piece: refused
+    EXPECT_EQ(gc()->selectedPieceAt, -1);
+    tapSquare("g1");
+    EXPECT_EQ(gc()->selectedPieceAt, sq("g1"));
+    tapSquare("e2");  // another movable piece takes the selection over
+    EXPECT_EQ(gc()->selectedPieceAt, sq("e2"));
+    tapSquare("e5");  // no such move: the selection ends, nothing moves
+    EXPECT_EQ(gc()->selectedPieceAt, -1);
+    EXPECT_EQ(board().squares[sq("e2")], 1);
+    tapSquare("e2");
+    tapSquare("e4");
+    frames(0.6f);
+    EXPECT_EQ(board().squares[sq("e4")], 1);
+    EXPECT_EQ(gc()->selectedPieceAt, -1);  // the turn step ends the selection
+    EXPECT_TRUE(gc()->_gameTime->gameStart);
+}
+
+struct PromotionCase {
+    PromotionRule rule;
+    bool popup;
+    int expected;
+};
+
+class PromotionTest : public GameTest, public ::testing::WithParamInterface<PromotionCase> {};
+
+TEST_P(PromotionTest, CapturePromotionOnA8) {
+    info().PromotionRule = GetParam().rule;
+    GameplayController::startNewGame = true;
+    GameplayController::scriptedMoves = {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"};
+    open(GameModeType::TWOPLAYER, 1);
+    ASSERT_TRUE(waitForHuman(10));
+    ASSERT_EQ(board().squares[sq("b7")], 1);
+    tapSquare("b7");
+    tapSquare("a8");
+    if (GetParam().popup) {
+        ASSERT_TRUE(gc()->isChoosingPromotion());
+        EXPECT_FALSE(inputOpen());
+        frames(0.4f);
+        ASSERT_TRUE(tapButton(gc()->PromotionPopup->Knight));
+    }
+    frames(0.7f);
+    EXPECT_EQ(board().squares[sq("a8")], GetParam().expected);
+    EXPECT_FALSE(board().whiteTurnToMove());
+    EXPECT_TRUE(inputOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PromotionTest,
+                         ::testing::Values(PromotionCase{PromotionRule::ANY, true, 3},
+                                           PromotionCase{PromotionRule::QUEEN, false, 5}));
+
+TEST_F(GameTest, UndoOnTheHumansTurnReturnsToTheStart) {
+    open(GameModeType::EASY, 1);
+    EXPECT_FALSE(undoUsable());
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    ASSERT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_TRUE(undoUsable());
+    ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
+    frames(0.1f);
+    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_TRUE(board().moves.empty());
+    EXPECT_EQ(board().squares, ktBoard::defaultStartPosition);
+    EXPECT_EQ(gc()->lastMove, nullptr);
+    EXPECT_TRUE(inputOpen());
+    EXPECT_FALSE(undoUsable());
+    EXPECT_NE(view().pieceAt(sq("e2")), nullptr);
+}
+
+TEST_F(GameTest, UndoWhileTheComputerThinksDropsItsAnswer) {
+    open(GameModeType::EXPERT, 1);
+    gc()->AIAgent->setBookEnabled(false);
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    play("d2", "d4");
+    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    ASSERT_EQ(gc()->pliesPlayed(), 3);
+    ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
+    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_TRUE(inputOpen());
+    const auto squares = board().squares;
+    // Whatever the cancelled search still finds never reaches the board.
+    until([] { return false; }, 3);
+    EXPECT_EQ(board().squares, squares);
+    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_TRUE(inputOpen());
+}
+
+TEST_F(GameTest, UndoInTwoPlayerModeTakesBackOnePly) {
+    open(GameModeType::TWOPLAYER, 1);
+    play("e2", "e4");
+    play("e7", "e5");
+    play("g1", "f3");
+    ASSERT_EQ(gc()->pliesPlayed(), 3);
+    ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
+    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_TRUE(board().whiteTurnToMove());
+    EXPECT_EQ(board().squares[sq("g1")], 3);
+    EXPECT_TRUE(inputOpen());
+}
+
+TEST_F(GameTest, PlayAgainDuringTheComputersTurnStartsANewGame) {
+    open(GameModeType::EXPERT, 0);  // the computer plays white and opens at random
+    gc()->AIAgent->setBookEnabled(false);
+    ASSERT_TRUE(waitForHuman());
+    ASSERT_EQ(gc()->pliesPlayed(), 1);
+    EXPECT_FALSE(undoUsable());
+    // The human plays any legal move; the computer then searches.
+    const ktMovePtr reply = board().findStrictLegalMoves(false).front();
+    tapSquare(reply->from);
+    tapSquare(reply->to);
+    frames(0.6f);
+    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    gc()->PlayAgain();
+    // A new random first move, and nothing from the cancelled search.
+    EXPECT_EQ(gc()->pliesPlayed(), 1);
+    ASSERT_TRUE(waitForHuman());
+    until([] { return false; }, 2);
+    EXPECT_EQ(gc()->pliesPlayed(), 1);
+    EXPECT_FALSE(board().whiteTurnToMove());
+    EXPECT_EQ(gc()->_gameTime->gameTime, 0.f);
+}
+
+TEST_F(GameTest, PickerStartsANewGameWithTheChosenModeAndColour) {
+    open(GameModeType::TWOPLAYER, 1);
+    play("f2", "f3");
+    play("e7", "e5");
+    play("g2", "g4");
+    play("d8", "h4");
+    ASSERT_EQ(resultTitle(), "You Lose");
+    frames(0.4f);
+    ASSERT_TRUE(tapButton(gc()->gameOverWindow->continueButton));
+    frames(0.8f);
+    PlayWindow* picker = gc()->playWindow;
+    ASSERT_TRUE(picker->isShown());
+    EXPECT_EQ(platform::PreferenceStore::shared().getInt("playerIsWhite", -1), 1);  // white preselected
+    EXPECT_EQ(picker->DiffTxt->text, "Easy");
+    EXPECT_FLOAT_EQ(picker->prevImg->alpha, 0.5f);
+    ASSERT_TRUE(tapButton(picker->prevBtn));  // already at the bottom: nothing
+    EXPECT_EQ(picker->diffNumb, 0);
+    ASSERT_TRUE(tapButton(picker->nextBtn));
+    frames(0.4f);
+    EXPECT_EQ(picker->diffNumb, 1);
+    EXPECT_EQ(info().CurrentMode, GameModeType::MEDIUM);
+    EXPECT_FLOAT_EQ(picker->prevImg->alpha, 1.f);
+    ASSERT_TRUE(app.tap(picker->pieceColor[1]));
+    EXPECT_FALSE(gc()->playerIsWhite);
+    EXPECT_EQ(platform::PreferenceStore::shared().getInt("playerIsWhite", -1), 0);
+    ASSERT_TRUE(tapButton(picker->playBtn));
+    GameplayController* old = gc();
+    ASSERT_TRUE(until([&] { return gc() && gc() != old && gc()->finishedInit; }, 10));
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_EQ(info().CurrentMode, GameModeType::MEDIUM);
+    EXPECT_FALSE(gc()->playerIsWhite);
+    EXPECT_NE(gc()->AIAgent, nullptr);
+    EXPECT_EQ(gc()->pliesPlayed(), 1);  // the computer opened as white
+    EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "MEDIUM");
+}
+
+class LeaveTest : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
+    const bool byHome = GetParam();
+    open(GameModeType::EASY, 1);
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    const auto squares = board().squares;
+    ASSERT_TRUE(snapshotExists(store, 0));
+    if (byHome)
+        ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonHome));
+    else
+        app.pressBack();
+    ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
+    EXPECT_EQ(gc(), nullptr);
+    // The preference now names black, but the saved game was white's.
+    platform::PreferenceStore::shared().setInt("playerIsWhite", 0);
+    open(GameModeType::EASY, -1);
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_TRUE(gc()->playerIsWhite);
+    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_EQ(board().squares, squares);
+    EXPECT_NE(gc()->lastMove, nullptr);
+    EXPECT_TRUE(undoUsable());
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeOrBack, LeaveTest, ::testing::Values(true, false));
+
+TEST_F(GameTest, AGameFromThePickerIsAlwaysNew) {
+    open(GameModeType::EASY, 1);
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    ASSERT_EQ(gc()->pliesPlayed(), 2);
+    GameplayController::startNewGame = true;  // what the picker's play button sets
+    open(GameModeType::EASY, 1);
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_EQ(board().squares, ktBoard::defaultStartPosition);
+}
+
+TEST_F(GameTest, LeavingWhileTheComputerThinksEndsTheSearch) {
+    open(GameModeType::EXPERT, 1);
+    gc()->AIAgent->setBookEnabled(false);
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    play("d2", "d4");
+    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    ::AIAgent* agent = gc()->AIAgent.get();
+    ASSERT_TRUE(agent->isSolving());
+    app.pressBack();
+    app.step(1.f / 60);
+    if (gc()) {
+        EXPECT_FALSE(agent->isSolving());
+    }
+    ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
+    // The session is gone; its search neither answers nor touches it.
+    until([] { return false; }, 2);
+    EXPECT_EQ(gc(), nullptr);
+}
+
+TEST_F(GameTest, SettingsPausePausesTheClockAndInput) {
+    open(GameModeType::TWOPLAYER, 1);
+    play("e2", "e4");
+    play("e7", "e5");
+    ASSERT_TRUE(gc()->_gameTime->gameStart);
+    ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonSettings));
+    frames(0.5f);
+    EXPECT_TRUE(gc()->isPaused());
+    EXPECT_FALSE(inputOpen());
+    const float t = gc()->_gameTime->gameTime;
+    frames(2);
+    EXPECT_FLOAT_EQ(gc()->_gameTime->gameTime, t);
+    auto* popup = engine::findObjectOfType<SettingsController>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(tapButton(popup->CloseButton));
+    frames(0.6f);
+    EXPECT_FALSE(gc()->isPaused());
+    EXPECT_TRUE(inputOpen());
+    EXPECT_GT(gc()->_gameTime->gameTime, t);
+    play("g1", "f3");
+    EXPECT_EQ(board().squares[sq("f3")], 3);
+}
+
+TEST_F(GameTest, AnUnwritableSnapshotIsLoggedAndTheTurnGoesOn) {
+    platform::LogCapture log;
+    ChessProgressUtils::DataPath = store.dir.file("missing/folder");
+    open(GameModeType::EASY, 1);
+    EXPECT_TRUE(inputOpen());
+    EXPECT_TRUE(log.contains("cannot save the game"));
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_TRUE(inputOpen());
+    EXPECT_EQ(gc()->pliesPlayed(), 2);
+}
+
+TEST_F(GameTest, TheCommandLineOpensALevelAndPlaysTheScriptedMoves) {
+    const char* argv[] = {"chess", "--mode", "hard", "--black", "--moves", "e2e4,e7e5,g1f3"};
+    ASSERT_TRUE(session_scene::openGameFromArgs(6, argv));
+    ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_EQ(info().CurrentMode, GameModeType::HARD);
+    EXPECT_FALSE(gc()->playerIsWhite);
+    EXPECT_EQ(gc()->pliesPlayed(), 3);
+    EXPECT_EQ(board().squares[sq("f3")], 3);
+    EXPECT_EQ(board().squares[sq("e5")], -1);
+
+    const char* menu[] = {"chess", "--mode", "blitz"};
+    EXPECT_FALSE(session_scene::openGameFromArgs(3, menu));
+}
