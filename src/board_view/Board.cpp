@@ -197,8 +197,9 @@ int Board::squareAtScreenPoint(engine::Vec2 screenPoint) const {
     const float h = TouchLayer->transform.size.y;
     const float x = local.x + w / 2;
     const float y = local.y + h / 2;
-    // The area is square: its width bounds both axes.
-    if (x < 0 || y < 0 || x > w || y > w || w <= 0) return -1;
+    // The area is square: its width bounds both axes. Written so that a point that is not a number
+    // falls outside too.
+    if (!(x >= 0 && y >= 0 && x <= w && y <= w && w > 0)) return -1;
     const int file = static_cast<int>(x / (w / 8));
     const int rank = static_cast<int>(y / (w / 8));
     return ChessUtils::XYToSquareIndex({static_cast<float>(file), static_cast<float>(rank)});

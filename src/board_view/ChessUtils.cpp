@@ -1,6 +1,7 @@
 #include "board_view/ChessUtils.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "rules/SquareNames.h"
 
@@ -20,9 +21,39 @@ XY ChessUtils::SquareNameToXY(const std::string& name) {
     return {static_cast<float>(file - 97), static_cast<float>(rank - 49)};
 }
 
+namespace {
+
+// One character of a square name: the sum truncated to an integer (saturating, NaN as 0), taken as a
+// 16-bit character and written as UTF-8. A narrowing to 8 bits would turn an off-board coordinate such as
+// 256 back into a file letter.
+void appendNameChar(std::string& out, float sum) {
+    long long code = 0;
+    if (sum >= 2147483647.f)
+        code = 2147483647;
+    else if (sum <= -2147483648.f)
+        code = -2147483648LL;
+    else if (!std::isnan(sum))
+        code = static_cast<long long>(sum);
+    const auto unit = static_cast<unsigned>(code) & 0xFFFFu;
+    if (unit < 0x80) {
+        out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        out += static_cast<char>(0xC0 | (unit >> 6));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (unit >> 12));
+        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+}
+
+}  // namespace
+
 std::string ChessUtils::XYToSquareName(XY xy) {
-    return std::string{static_cast<char>(static_cast<int>(xy.x + 97)),
-                       static_cast<char>(static_cast<int>(xy.y + 49))};
+    std::string name;
+    appendNameChar(name, xy.x + 97);
+    appendNameChar(name, xy.y + 49);
+    return name;
 }
 
 int ChessUtils::XYToSquareIndex(XY xy) {

@@ -241,6 +241,19 @@ TEST_F(BoardViewTest, ATapNamesTheSquareDrawnUnderIt) {
     taps.squares.clear();
     app.tapAt({540, 300});
     EXPECT_TRUE(taps.squares.empty());
+    const float nan = std::nanf("");
+    EXPECT_EQ(board->squareAtScreenPoint({nan, nan}), -1);
+    EXPECT_EQ(board->squareAtScreenPoint({nan, 800}), -1);
+}
+
+TEST(ChessUtilsNames, OffBoardCoordinatesNameNoSquare) {
+    // 256 and -256 away from a file or rank must not fold back onto the board.
+    const XY cases[] = {{8, 0},    {0, 8},     {-1, 0},     {256, 0},          {0, 256},
+                        {-256, 0}, {1e10f, 0}, {0, -1e10f}, {std::nanf(""), 0}};
+    for (const XY& xy : cases) EXPECT_EQ(ChessUtils::XYToSquareIndex(xy), -1) << xy.x << "," << xy.y;
+    EXPECT_EQ(ChessUtils::XYToSquareIndex({4, 3}), 36);
+    EXPECT_EQ(ChessUtils::XYToSquareIndex({7.9f, 0.5f}), 63);  // truncated
+    EXPECT_EQ(ChessUtils::XYToSquareName({0, 7}), "a8");
 }
 
 TEST_F(BoardViewTest, TapsAreIgnoredWhileInputIsOff) {
