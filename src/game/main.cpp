@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "game/GameContent.h"
-#include "game/Media.h"
 #include "platform/engine/App.h"
+#include "platform/engine_media/EngineMedia.h"
 #include "session/scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--after") == 0)
             config.screenshotSeconds = std::max(0.f, float(std::atof(argv[i + 1])));
     engine::App app(config);
-    game::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
+    engine_media::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
     game::registerContent(app.engine());
     if (!session_scene::openGameFromArgs(argc, argv)) app.engine().scenes().loadScene("MenuScene");
     return app.run();

@@ -6,6 +6,7 @@
 #include "board_view/BoardBuilder.h"
 #include "board_view/ChessUtils.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
 
 namespace {
@@ -14,14 +15,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-engine::SpritePtr toSprite(const media::Image& image, const std::string& name) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->width = image.width;
-    s->height = image.height;
-    s->rgba = image.pixels;
-    s->name = name;
-    return s;
-}
+using engine_media::toSprite;
 
 // Panels are drawn at the size they are shown, so their corners stay round.
 engine::SpritePtr panelSprite(int w, int h, float radius, media::Color top, media::Color bottom,

@@ -1,4 +1,4 @@
-#include "game/Media.h"
+#include "platform/engine_media/EngineMedia.h"
 
 #include <algorithm>
 #include <map>
@@ -12,9 +12,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/media/Sprites.h"
 
-namespace game {
-
-namespace {
+namespace engine_media {
 
 engine::SpritePtr toSprite(const media::Image& image, const std::string& name) {
     if (image.empty()) return nullptr;
@@ -25,6 +23,8 @@ engine::SpritePtr toSprite(const media::Image& image, const std::string& name) {
     s->name = name;
     return s;
 }
+
+namespace {
 
 class MediaText : public engine::TextRenderer {
   public:
@@ -131,18 +131,23 @@ engine::AudioClipPtr toClip(const std::string& name) {
 
 }  // namespace
 
-void installMedia(engine::Engine& engine, bool withDevice) {
-    engine.setTextRenderer(std::make_unique<MediaText>());
-    engine.setAudioBackend(std::make_unique<MediaAudio>(media::openAudio(!withDevice)));
+void installSpritesAndText(engine::Engine& engine, bool withText) {
+    if (withText) engine.setTextRenderer(std::make_unique<MediaText>());
     engine::Resources& r = engine.resources();
     for (const auto& [path, factory] : media::defaultSprites()) {
         media::SpriteFactory make = factory;
         const std::string name = path;
         r.addSpriteFactory(path, [make, name] { return toSprite(make(), name); });
     }
+}
+
+void installMedia(engine::Engine& engine, bool withDevice) {
+    installSpritesAndText(engine, true);
+    engine.setAudioBackend(std::make_unique<MediaAudio>(media::openAudio(!withDevice)));
+    engine::Resources& r = engine.resources();
     std::vector<std::string> sounds = media::soundEffectNames();
     sounds.push_back(media::kMusicName);
     for (const std::string& name : sounds) r.addClipFactory(name, [name] { return toClip(name); });
 }
 
-}  // namespace game
+}  // namespace engine_media
