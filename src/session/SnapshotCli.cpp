@@ -1,10 +1,9 @@
 #include "session/SnapshotCli.h"
 
-#include <cstdlib>
 
 #include "platform/base/Log.h"
-#include "rules/SquareNames.h"
 #include "rules/ktBoard.h"
+#include "rules/ktCoordinateMoves.h"
 #include "session/ChessProgressUtils.h"
 #include "settings/ZPlayerPrefs.h"
 
@@ -17,64 +16,12 @@ int usage(std::ostream& err, const std::string& message) {
     return kUsage;
 }
 
-int squareIndex(const std::string& text, size_t at) {
-    const char f = text[at];
-    const char r = text[at + 1];
-    if (f < 'a' || f > 'h' || r < '1' || r > '8') return -1;
-    return 8 * ('8' - r) + (f - 'a');
-}
-
-int promotionKind(char letter) {
-    switch (letter) {
-        case 'n':
-            return 3;
-        case 'b':
-            return 4;
-        case 'r':
-            return 2;
-        case 'q':
-            return 5;
-        default:
-            return 0;
-    }
-}
-
-std::string moveText(const ktSimpleMove& move) {
-    auto name = [](uint8_t s) { return s < 64 ? rules::kSharedSquareNames[s] : std::string("--"); };
-    std::string text = name(move.from) + name(move.to);
-    static const char letters[] = {0, 0, 'r', 'n', 'b', 'q'};
-    int kind = std::abs(move.promotionTo);
-    if (kind >= 2 && kind <= 5) text += letters[kind];
-    return text;
-}
-
 // Plays coordinate moves from the start position, each one of the strict legal moves of the side to move.
 bool playMoves(ktBoard& board, const std::vector<std::string>& moves, std::ostream& err) {
-    for (size_t i = 0; i < moves.size(); ++i) {
-        const std::string& text = moves[i];
-        const std::string where = "move '" + text + "' at ply " + std::to_string(i + 1);
-        const int from = text.size() == 4 || text.size() == 5 ? squareIndex(text, 0) : -1;
-        const int to = from >= 0 ? squareIndex(text, 2) : -1;
-        const int kind = text.size() == 5 ? promotionKind(text[4]) : 0;
-        if (from < 0 || to < 0 || (text.size() == 5 && kind == 0)) {
-            usage(err, "malformed " + where + " (expected coordinates such as e2e4 or e7e8q)");
-            return false;
-        }
-        ktMovePtr match;
-        for (const ktMovePtr& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
-            if (m->from != from || m->to != to) continue;
-            if (m->canBePromoted && kind != 0 && std::abs(m->promotionTo) != kind) continue;
-            if (!m->canBePromoted && kind != 0 && kind != 5) continue;
-            match = m;
-            break;
-        }
-        if (!match) {
-            usage(err, "illegal " + where);
-            return false;
-        }
-        board.move(match);
-    }
-    return true;
+    std::string error;
+    if (rules::playCoordinateMoves(board, moves, error)) return true;
+    usage(err, error);
+    return false;
 }
 
 int writeCommand(const std::vector<std::string>& args, std::ostream& err) {
@@ -143,7 +90,7 @@ int readCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     out << "moveCount " << snapshot->moveCount << '\n';
     out << "undoCount " << snapshot->undoCount << '\n';
     out << "moves";
-    for (const ktMovePtr& m : snapshot->movesHistory) out << ' ' << moveText(*m);
+    for (const ktMovePtr& m : snapshot->movesHistory) out << ' ' << rules::coordinateText(*m);
     out << '\n';
     out << "fen " << board.boardToFEN() << '\n';
     return 0;
