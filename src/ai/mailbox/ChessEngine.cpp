@@ -326,6 +326,27 @@ bool ChessEngine::AddPlyPromotionMove(int from, int to, int bits) {
 }
 
 // Pawns on their last rank are not refused by the reader, so every pawn target is bounds-checked.
+// The en passant captures onto ep, which both generators add last.
+bool ChessEngine::AddPlyEnPassantMoves() {
+    if (ep == -1) return true;
+    if (side == LIGHT) {
+        if (col(ep) != 0 && ep + 7 < 64 && color[ep + 7] == LIGHT && piece[ep + 7] == PAWN &&
+            !AddPlyMove(ep + 7, ep, 21))
+            return false;
+        if (col(ep) != 7 && ep + 9 < 64 && color[ep + 9] == LIGHT && piece[ep + 9] == PAWN &&
+            !AddPlyMove(ep + 9, ep, 21))
+            return false;
+    } else {
+        if (col(ep) != 0 && ep - 9 >= 0 && color[ep - 9] == DARK && piece[ep - 9] == PAWN &&
+            !AddPlyMove(ep - 9, ep, 21))
+            return false;
+        if (col(ep) != 7 && ep - 7 >= 0 && color[ep - 7] == DARK && piece[ep - 7] == PAWN &&
+            !AddPlyMove(ep - 7, ep, 21))
+            return false;
+    }
+    return true;
+}
+
 bool ChessEngine::GeneratePlyMoves() {
     moveIndexList[ply + 1] = moveIndexList[ply];
     for (std::uint64_t own = _occupied[side]; own; own &= own - 1) {
@@ -376,24 +397,7 @@ bool ChessEngine::GeneratePlyMoves() {
         if ((castle & 4) && !AddPlyMove(E8, G8, 2)) return false;
         if ((castle & 8) && !AddPlyMove(E8, C8, 2)) return false;
     }
-    if (ep != -1) {
-        if (side == LIGHT) {
-            if (col(ep) != 0 && ep + 7 < 64 && color[ep + 7] == LIGHT && piece[ep + 7] == PAWN &&
-                !AddPlyMove(ep + 7, ep, 21))
-                return false;
-            if (col(ep) != 7 && ep + 9 < 64 && color[ep + 9] == LIGHT && piece[ep + 9] == PAWN &&
-                !AddPlyMove(ep + 9, ep, 21))
-                return false;
-        } else {
-            if (col(ep) != 0 && ep - 9 >= 0 && color[ep - 9] == DARK && piece[ep - 9] == PAWN &&
-                !AddPlyMove(ep - 9, ep, 21))
-                return false;
-            if (col(ep) != 7 && ep - 7 >= 0 && color[ep - 7] == DARK && piece[ep - 7] == PAWN &&
-                !AddPlyMove(ep - 7, ep, 21))
-                return false;
-        }
-    }
-    return true;
+    return AddPlyEnPassantMoves();
 }
 
 bool ChessEngine::GeneratePlyCaptureMoves() {
@@ -433,24 +437,7 @@ bool ChessEngine::GeneratePlyCaptureMoves() {
             if (b >= 0 && color[b] == xside && !AddPlyMove(i, b, 1)) return false;
         }
     }
-    if (ep != -1) {
-        if (side == LIGHT) {
-            if (col(ep) != 0 && ep + 7 < 64 && color[ep + 7] == LIGHT && piece[ep + 7] == PAWN &&
-                !AddPlyMove(ep + 7, ep, 21))
-                return false;
-            if (col(ep) != 7 && ep + 9 < 64 && color[ep + 9] == LIGHT && piece[ep + 9] == PAWN &&
-                !AddPlyMove(ep + 9, ep, 21))
-                return false;
-        } else {
-            if (col(ep) != 0 && ep - 9 >= 0 && color[ep - 9] == DARK && piece[ep - 9] == PAWN &&
-                !AddPlyMove(ep - 9, ep, 21))
-                return false;
-            if (col(ep) != 7 && ep - 7 >= 0 && color[ep - 7] == DARK && piece[ep - 7] == PAWN &&
-                !AddPlyMove(ep - 7, ep, 21))
-                return false;
-        }
-    }
-    return true;
+    return AddPlyEnPassantMoves();
 }
 
 bool ChessEngine::Make(Move m) {

@@ -87,6 +87,7 @@ class ChessEngine {
     bool GeneratePlyMoves();
     bool GeneratePlyCaptureMoves();
     bool AddPlyMove(int from, int to, int bits);
+    bool AddPlyEnPassantMoves();
     bool AddPlyPromotionMove(int from, int to, int bits);
     bool Make(Move move);
     void TakeBack();
