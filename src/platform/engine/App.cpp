@@ -138,6 +138,15 @@ int App::runWindow() {
     if (!_window) return 1;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    // Without vsync (the software renderer, a virtual display) presenting returns at once and the loop
+    // would spin a core: frames are held to the display's refresh rate instead.
+    SDL_DisplayMode display{};
+    const int hz =
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(_window->window)), &display) == 0 &&
+                display.refresh_rate > 0
+            ? display.refresh_rate
+            : 60;
+    const double shortestFrame = 1.0 / hz;
     while (!_engine->quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // a long stall (a dragged window, a debugger) must not turn into one giant step
@@ -151,6 +160,8 @@ int App::runWindow() {
             _renderer->draw(*_engine, _config.background, scale);
             SDL_RenderPresent(_window->renderer);
         });
+        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < shortestFrame) SDL_Delay(Uint32((shortestFrame - spent) * 1000));
     }
     return 0;
 }
