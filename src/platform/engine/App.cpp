@@ -139,14 +139,13 @@ int App::runWindow() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     // Without vsync (the software renderer, a virtual display) presenting returns at once and the loop
-    // would spin a core: frames are held to the display's refresh rate instead.
-    SDL_DisplayMode display{};
-    const int hz =
-        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(_window->window)), &display) == 0 &&
-                display.refresh_rate > 0
-            ? display.refresh_rate
-            : 60;
-    const double shortestFrame = 1.0 / hz;
+    // would spin a core: frames are held to the refresh rate of the display the window is on now.
+    const auto shortestFrame = [this] {
+        SDL_DisplayMode display{};
+        const int index = std::max(0, SDL_GetWindowDisplayIndex(_window->window));
+        const bool known = SDL_GetCurrentDisplayMode(index, &display) == 0 && display.refresh_rate > 0;
+        return 1.0 / (known ? display.refresh_rate : 60);
+    };
     while (!_engine->quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // a long stall (a dragged window, a debugger) must not turn into one giant step
@@ -161,7 +160,7 @@ int App::runWindow() {
             SDL_RenderPresent(_window->renderer);
         });
         const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < shortestFrame) SDL_Delay(Uint32((shortestFrame - spent) * 1000));
+        if (const double least = shortestFrame(); spent < least) SDL_Delay(Uint32((least - spent) * 1000));
     }
     return 0;
 }
