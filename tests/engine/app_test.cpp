@@ -108,6 +108,66 @@ TEST(AppWindow, MouseAndFingerEventsReachWidgets) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A touch in a letterbox bar must not reach the canvas: the renderer clamps it onto the canvas edge, where
+// the board's edge squares are. A window twice as wide as the canvas is tall leaves bars left and right.
+TEST(AppWindow, FingersInTheLetterboxBarsAreIgnored) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    App app(AppConfig{});
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 800, 600);
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->addComponent<Canvas>();
+    auto* b = GameObject::Create("Everywhere", canvas);
+    b->transform.size = {Engine::kCanvasWidth, Engine::kCanvasHeight};
+    b->addComponent<Image>();
+    int clicks = 0;
+    b->addComponent<Button>()->onClick.addListener([&] { ++clicks; });
+    struct Quitter : Component {
+        int frames = 0;
+        void Update(float) override {
+            if (++frames == 3) Engine::current().quit();
+        }
+    };
+    GameObject::Create("Q")->addComponent<Quitter>();
+
+    // the canvas spans x 231..569 of 800: 0.1 and 0.9 are in the bars, 0.5 on the canvas
+    SDL_FingerID finger = 1;
+    for (float x : {0.1f, 0.9f, 0.5f}) {
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.windowID = SDL_GetWindowID(window);
+            e.tfinger.fingerId = finger;
+            e.tfinger.x = x;
+            e.tfinger.y = 0.5f;
+            SDL_PushEvent(&e);
+        }
+        ++finger;
+    }
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(AppWindow, TouchStartsOnCanvasOnlyInsideTheLetterbox) {
+    struct Case {
+        float nx, ny;
+        int w, h;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, 800, 600, true},     {0.1f, 0.5f, 800, 600, false},     // bars left and right
+        {0.29f, 0.5f, 800, 600, true},    {0.9f, 0.5f, 800, 600, false},     //
+        {0.5f, 0.05f, 1080, 2400, false}, {0.5f, 0.95f, 1080, 2400, false},  // bars above and below
+        {0.5f, 0.15f, 1080, 2400, true},  {0.f, 0.f, 1080, 1920, true},      // no bars
+        {0.1f, 0.1f, 0, 0, true},                                            // no output size known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(App::touchStartsOnCanvas(c.nx, c.ny, c.w, c.h), c.inside)
+            << c.nx << "," << c.ny << " of " << c.w << "x" << c.h;
+}
+
 TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
     const std::string path = ::testing::TempDir() + "app_screenshot_" + std::to_string(getpid()) + ".png";
     const char* argv[] = {"chess", "--screenshot", path.c_str(), "--seconds", "1", "--fps", "30"};

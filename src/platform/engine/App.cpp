@@ -16,11 +16,40 @@ struct App::Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     ~Window() {
+        SDL_SetEventFilter(nullptr, nullptr);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 };
+
+namespace {
+
+// Runs before the renderer rescales finger positions to the canvas, which clamps a touch in a letterbox
+// bar onto the canvas edge (a tap beside the board would land on its edge squares). A touch that starts
+// off the canvas is dropped; its later motion and lift find no finger and are skipped as well. Trackpad
+// touches (indirect devices) are not taps on the screen at all: the mouse reports their clicks.
+int SDLCALL filterTouches(void* userdata, SDL_Event* ev) {
+    if (ev->type != SDL_FINGERDOWN) return 1;
+    const SDL_TouchDeviceType device = SDL_GetTouchDeviceType(ev->tfinger.touchId);
+    if (device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
+        return 0;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(userdata), &ow, &oh) != 0) return 1;
+    return App::touchStartsOnCanvas(ev->tfinger.x, ev->tfinger.y, ow, oh) ? 1 : 0;
+}
+
+}  // namespace
+
+bool App::touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0) return true;
+    const float w = float(outputWidth), h = float(outputHeight);
+    const float scale = std::min(w / Engine::kCanvasWidth, h / Engine::kCanvasHeight);
+    const float left = (w - Engine::kCanvasWidth * scale) / 2, top = (h - Engine::kCanvasHeight * scale) / 2;
+    const float x = nx * w, y = ny * h;
+    // half a pixel of slack for the renderer's rounding of the letterbox
+    return x >= left - 0.5f && x <= w - left + 0.5f && y >= top - 0.5f && y <= h - top + 0.5f;
+}
 
 AppConfig AppConfig::parseArgs(int argc, const char* const* argv) {
     AppConfig c;
@@ -78,6 +107,7 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     }
     SDL_RenderSetLogicalSize(_window->renderer, int(Engine::kCanvasWidth), int(Engine::kCanvasHeight));
     _renderer = std::make_unique<CanvasRenderer>(_window->renderer);
+    SDL_SetEventFilter(filterTouches, _window->renderer);
     SDL_StartTextInput();
 }
 
@@ -108,6 +138,14 @@ int App::runWindow() {
     if (!_window) return 1;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    // Without vsync (the software renderer, a virtual display) presenting returns at once and the loop
+    // would spin a core: frames are held to the refresh rate of the display the window is on now.
+    const auto shortestFrame = [this] {
+        SDL_DisplayMode display{};
+        const int index = std::max(0, SDL_GetWindowDisplayIndex(_window->window));
+        const bool known = SDL_GetCurrentDisplayMode(index, &display) == 0 && display.refresh_rate > 0;
+        return 1.0 / (known ? display.refresh_rate : 60);
+    };
     while (!_engine->quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // a long stall (a dragged window, a debugger) must not turn into one giant step
@@ -121,6 +159,8 @@ int App::runWindow() {
             _renderer->draw(*_engine, _config.background, scale);
             SDL_RenderPresent(_window->renderer);
         });
+        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        if (const double least = shortestFrame(); spent < least) SDL_Delay(Uint32((least - spent) * 1000));
     }
     return 0;
 }

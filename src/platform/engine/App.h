@@ -67,6 +67,10 @@ class App {
     void pressBack() { pressKey(kKeyEscape); }
     void typeText(const std::string& utf8);
 
+    // Whether a touch at window fractions (nx, ny) lies on the letterboxed canvas of an output of that
+    // size; window mode ignores touches that start in the bars.
+    static bool touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHeight);
+
   private:
     int runWindow();
     void pumpSdlEvents();
