@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "EngineFixture.h"
 
@@ -59,6 +61,29 @@ TEST(AppWindow, RunsFramesUntilQuit) {
     auto* q = GameObject::Create("Q")->addComponent<Quitter>();
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(q->frames, 3);
+}
+
+// The platform's text input (a phone's on-screen keyboard) is on only while a field is being edited.
+TEST(AppWindow, TextInputIsOnOnlyWhileAFieldIsEdited) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    App app(AppConfig{});
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->addComponent<Canvas>();
+    auto* field = GameObject::Create("Field", canvas)->addComponent<InputField>();
+    struct Step : Component {
+        std::function<void(int)> onFrame;
+        int frames = 0;
+        void Update(float) override { onFrame(++frames); }
+    };
+    std::vector<bool> active;
+    GameObject::Create("S")->addComponent<Step>()->onFrame = [&](int frame) {
+        active.push_back(SDL_IsTextInputActive() == SDL_TRUE);
+        if (frame == 1) field->focus();
+        if (frame == 2) field->endEdit();
+        if (frame == 3) Engine::current().quit();
+    };
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(active, (std::vector<bool>{false, true, false}));
 }
 
 // Real SDL events through the window path: a mouse click and a finger tap at the window's centre reach the

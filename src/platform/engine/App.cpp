@@ -108,7 +108,8 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     SDL_RenderSetLogicalSize(_window->renderer, int(Engine::kCanvasWidth), int(Engine::kCanvasHeight));
     _renderer = std::make_unique<CanvasRenderer>(_window->renderer);
     SDL_SetEventFilter(filterTouches, _window->renderer);
-    SDL_StartTextInput();
+    // Text input (and with it a phone's on-screen keyboard) is on only while a field is being edited.
+    SDL_StopTextInput();
 }
 
 App::~App() {
@@ -172,6 +173,9 @@ std::pair<float, float> App::windowToCanvas(float nx, float ny) const {
 }
 
 void App::pumpSdlEvents() {
+    const bool editing = InputField::focusedCount() > 0;
+    if (editing != (SDL_IsTextInputActive() == SDL_TRUE))
+        editing ? SDL_StartTextInput() : SDL_StopTextInput();
     Input& in = _engine->input();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {

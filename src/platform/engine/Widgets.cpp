@@ -165,7 +165,9 @@ void InputField::OnPointerClick(const PointerEventData&) {
 }
 
 void InputField::focus() {
+    if (_focused) return;
     _focused = true;
+    ++s_focusedCount;
 }
 
 void InputField::typeText(const std::string& utf8) {
@@ -185,6 +187,7 @@ void InputField::backspace() {
 void InputField::endEdit() {
     if (!_focused) return;
     _focused = false;
+    --s_focusedCount;
     onEndEdit.invoke(_text);
 }
 

@@ -216,6 +216,9 @@ class InputField : public Selectable, public IPointerClickHandler {
     const std::string& text() const { return _text; }
     void setText(const std::string& text);
     bool isFocused() const { return _focused; }
+    // How many fields are being edited: the window asks the platform for text input (the on-screen
+    // keyboard on phones) only while one is.
+    static int focusedCount() { return s_focusedCount; }
     void OnPointerClick(const PointerEventData& e) override;
 
     // Called by the event system.
@@ -231,6 +234,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   private:
     std::string _text;
     bool _focused = false;
+    static inline int s_focusedCount = 0;
 };
 
 }  // namespace engine
