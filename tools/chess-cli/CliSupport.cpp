@@ -142,7 +142,8 @@ std::optional<std::string> takeOption(Args& args, const std::string& name, bool&
             continue;
         }
         value = args[i + 1];
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     }
     return value;
 }
