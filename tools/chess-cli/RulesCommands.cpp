@@ -130,7 +130,8 @@ std::string perftHelp() {
                "       chess-cli perft --mailbox DEPTH --fen FEN [--stats]\n"
                "Prints the number of leaves of the legal move tree DEPTH plies deep after the MOVEs.\n"
                "--rules    the rules board: strict legal moves, each made and reverted\n"
-               "--mailbox  the mailbox engine's board: its pseudo-legal moves, each kept when Make accepts it\n"
+               "--mailbox  the mailbox engine's board: its pseudo-legal moves, each kept when Make accepts "
+               "it\n"
                "--fen FEN  (--mailbox) count from the position FEN instead of the MOVEs\n"
                "--stats    also print the time taken and nodes per second on stderr\n") +
            kMoveHelp;
