@@ -168,7 +168,7 @@ TEST_F(BoardViewTest, MoveFromAnEmptySquareRedrawsAndStillCompletes) {
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(board->runningTween.empty());
 
-    // The spec-shaped call uses the squares source, and undo stops the pending completion like a slide.
+    // The four-argument call uses the squares source, and undo stops the pending completion like a slide.
     board->squaresSource = [] { return startSquares(); };
     board->movePiece(44, 36, 0, [&] { ++done; });
     EXPECT_EQ(board->pieceAt(52)->role, 1);
