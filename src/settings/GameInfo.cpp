@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/Random.h"
 #include "settings/ZPlayerPrefs.h"
 
 void GameInfo::LoadData() {
@@ -40,6 +41,25 @@ void GameInfo::SaveData() {
     ZPlayerPrefs::SetInt("kPlayerRateApp", PlayerRateApp);
     ZPlayerPrefs::SetInt("kPromotionRule", static_cast<int32_t>(PromotionRule));
     ZPlayerPrefs::Save();
+}
+
+void GameInfo::setPlayAs(PlayAsType playAs) {
+    CurrentPlayAsType = playAs;
+    ZPlayerPrefs::SetInt("kPlayAs", static_cast<int32_t>(playAs));
+    if (playAs == PlayAsType::WHITE || playAs == PlayAsType::BLACK)
+        ZPlayerPrefs::SetInt("playerIsWhite", playAs == PlayAsType::WHITE ? 1 : 0);
+    ZPlayerPrefs::Save();
+}
+
+bool GameInfo::newGamePlayerIsWhite() const {
+    switch (CurrentPlayAsType) {
+        case PlayAsType::WHITE:
+            return true;
+        case PlayAsType::BLACK:
+            return false;
+        default:
+            return platform::Random::shared().range(0, 2) == 0;
+    }
 }
 
 int32_t* GameInfo::bestTimeField(GameModeType gameMode) {

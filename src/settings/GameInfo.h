@@ -34,6 +34,13 @@ class GameInfo {
     // the keys after it are not written and the flush does not happen.
     void SaveData();
 
+    // The colour choice for new games ("Play as"). Stores it under "kPlayAs" and mirrors a fixed colour
+    // into "playerIsWhite" (what older builds read), then flushes. A refused write raises as SaveData.
+    void setPlayAs(PlayAsType playAs);
+    // The player's colour for a new game: the chosen one, or a fresh random colour for Auto (and for a
+    // stored value this build does not know). A resumed game keeps its own colour instead.
+    bool newGamePlayerIsWhite() const;
+
     int getBestTime(GameModeType gameMode) const;
     // Stores the time truncated toward zero (no comparison with the stored one), then SaveData.
     void setBestTime(GameModeType gameMode, float gameTime);
