@@ -24,6 +24,11 @@ struct AppConfig {
     std::string screenshotPath = "screenshot.png";
     float screenshotSeconds = 1;
     int fps = 30;
+    // Window or screenshot size in pixels; 0 x 0 keeps the default (a screenshot is 1080 x 1920).
+    int width = 0;
+    int height = 0;
+    // At exit, print how many frames were drawn and over how long.
+    bool stats = false;
     Color background = Color::black();
 
     static AppConfig parseArgs(int argc, const char* const* argv);
