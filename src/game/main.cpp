@@ -1,23 +1,47 @@
-// The game: opens on the main menu. Options: --headless (no window, manual clock), --screenshot FILE.png
-// with --after SECONDS (runs that long without a display, then saves what the screen shows); --mode
-// MODE [--white|--black] [--moves e2e4,e7e5] opens a game directly.
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
+// The game: opens on the main menu, or on a game with --mode. `chess --help` lists the options: the
+// app's own rows and the game's share one table, parsed before anything starts, so a bad command line
+// ends with status 2 before a window opens or a file is written.
+#include <exception>
+#include <iostream>
 
 #include "game/GameContent.h"
+#include "platform/base/Log.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Options.h"
 #include "platform/engine_media/EngineMedia.h"
+#include "platform/storage/PreferenceStore.h"
 #include "session/scene/GameScene.h"
 
 int main(int argc, char** argv) {
-    engine::AppConfig config = engine::AppConfig::parseArgs(argc, argv);
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--after") == 0)
-            config.screenshotSeconds = std::max(0.f, float(std::atof(argv[i + 1])));
+    engine::AppConfig config;
+    session_scene::GameArgs game;
+    engine::OptionTable options;
+    engine::AppConfig::addOptions(options, config);
+    session_scene::addGameOptions(options, game);
+    if (engine::OptionError error = options.parse(argc, argv)) {
+        std::cerr << "chess: " << *error << "\n";
+        return 2;
+    }
+    if (config.help) {
+        std::cout << options.help("chess");
+        return 0;
+    }
+
+    engine::App::quitOnSignals();
     engine::App app(config);
+    if (!app.windowError().empty()) {
+        std::cerr << "chess: " << app.windowError() << "\n";
+        return 1;
+    }
     engine_media::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
     game::registerContent(app.engine());
-    if (!session_scene::openGameFromArgs(argc, argv)) app.engine().scenes().loadScene("MenuScene");
-    return app.run();
+    if (!session_scene::openGameFromArgs(game)) app.engine().scenes().loadScene("MenuScene");
+    const int status = app.run();
+    // However the run ended (Quit, the window closed, a signal), what the settings hold in memory is kept.
+    try {
+        platform::PreferenceStore::shared().flush();
+    } catch (const std::exception& e) {
+        std::cerr << "chess: the settings could not be saved: " << e.what() << "\n";
+    }
+    return status;
 }

@@ -295,6 +295,7 @@ TEST_F(GameTest, TheCommandLineOpensALevelAndPlaysTheScriptedMoves) {
     ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
     ASSERT_TRUE(waitForHuman());
     EXPECT_EQ(info().CurrentMode, GameModeType::HARD);
+    EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);  // kept as the "Play as" choice
     EXPECT_FALSE(gc()->playerIsWhite);
     EXPECT_EQ(gc()->pliesPlayed(), 3);
     EXPECT_EQ(board().squares[sq("f3")], 3);

@@ -29,12 +29,6 @@ TEST(AppConfig, ParsesTheCommandLine) {
          "a.png",
          2.5f,
          60},
-        {{"chess", "--screenshot"},
-         AppConfig::Mode::Window,
-         "screenshot.png",
-         1,
-         30},  // value missing: ignored
-        {{"chess", "--fps", "0", "--seconds", "-3"}, AppConfig::Mode::Window, "screenshot.png", 0, 1},
     };
     for (const Case& c : cases) {
         const AppConfig cfg = AppConfig::parseArgs(int(c.args.size()), c.args.data());

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,23 +54,85 @@ bool App::touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHei
     return x >= left - 0.5f && x <= w - left + 0.5f && y >= top - 0.5f && y <= h - top + 0.5f;
 }
 
-AppConfig AppConfig::parseArgs(int argc, const char* const* argv) {
+void AppConfig::addOptions(OptionTable& table, AppConfig& c) {
+    // A day of frames is far more than any screenshot or scripted run needs, and keeps the frame
+    // count of a run well inside an int.
+    constexpr double kLongestRun = 24 * 60 * 60;
+    table.addFlag("--headless", "no window, no sound: --seconds of frames on a manual clock, then exit",
+                  [&c] { c.mode = Mode::Headless; });
+    table.add({"--screenshot", "FILE.png", "run --after seconds without a display, then save the screen",
+               [&c](const std::string& value) -> OptionError {
+                   const auto dot = value.size() >= 4 ? value.substr(value.size() - 4) : std::string();
+                   if (value.size() <= 4 || strcasecmp(dot.c_str(), ".png") != 0)
+                       return "'" + value + "' does not end in .png (the screenshot is written as a PNG)";
+                   c.mode = Mode::Screenshot;
+                   c.screenshotPath = value;
+                   return std::nullopt;
+               }});
+    const auto setSeconds = [&c](double v) { c.screenshotSeconds = float(v); };
+    table.addNumber("--after", "SECONDS", "how long --screenshot runs first (default 1, at most a day)", 0,
+                    kLongestRun, false, setSeconds);
+    table.addNumber("--seconds", "SECONDS", "how long --headless runs (the same as --after)", 0, kLongestRun,
+                    false, setSeconds);
+    table.addNumber("--fps", "N", "frame rate of --headless and --screenshot (default 30)", 1, 1000, true,
+                    [&c](double v) { c.fps = int(v); });
+    table.add({"--size", "WxH", "window or screenshot size in pixels (screenshots: 1080x1920)",
+               [&c](const std::string& value) -> OptionError {
+                   constexpr int kLeast = 100, kMost = 10000;
+                   const std::size_t x = value.find_first_of("xX");
+                   const std::optional<double> w =
+                       x == std::string::npos ? std::nullopt : parseNumber(value.substr(0, x));
+                   const std::optional<double> h =
+                       x == std::string::npos ? std::nullopt : parseNumber(value.substr(x + 1));
+                   const auto fits = [](std::optional<double> v) {
+                       return v && *v >= kLeast && *v <= kMost && std::floor(*v) == *v;
+                   };
+                   if (!fits(w) || !fits(h))
+                       return "'" + value + "' is not a size such as 1280x720 (each side from " +
+                              std::to_string(kLeast) + " to " + std::to_string(kMost) + " pixels)";
+                   c.width = int(*w);
+                   c.height = int(*h);
+                   return std::nullopt;
+               }});
+    table.addFlag("--stats", "at exit, print the frames drawn and the time taken", [&c] { c.stats = true; });
+    table.addFlag("--help", "print these options and exit", [&c] { c.help = true; });
+}
+
+AppConfig AppConfig::parseArgs(int argc, const char* const* argv, std::string* error) {
     AppConfig c;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(a, "--headless") == 0) {
-            c.mode = Mode::Headless;
-        } else if (std::strcmp(a, "--screenshot") == 0 && hasValue) {
-            c.mode = Mode::Screenshot;
-            c.screenshotPath = argv[++i];
-        } else if (std::strcmp(a, "--seconds") == 0 && hasValue) {
-            c.screenshotSeconds = std::max(0.f, float(std::atof(argv[++i])));
-        } else if (std::strcmp(a, "--fps") == 0 && hasValue) {
-            c.fps = std::clamp(std::atoi(argv[++i]), 1, 1000);
-        }
-    }
+    OptionTable table;
+    addOptions(table, c);
+    if (OptionError e = table.parse(argc, argv); e && error) *error = *e;
     return c;
+}
+
+namespace {
+
+volatile std::sig_atomic_t gSignalled = 0;
+
+extern "C" void onQuitSignal(int) {
+    gSignalled = 1;
+}
+
+}  // namespace
+
+void App::quitOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool App::stopRequested() {
+    if (gSignalled) _engine->quit();
+    return _engine->quitRequested();
+}
+
+void App::failWindow(const std::string& why) {
+    _windowError = "cannot open a window: " + why + "; --headless or --screenshot FILE.png run without one";
+    _renderer.reset();
+    _window.reset();
 }
 
 App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_unique<Engine>()) {
@@ -76,10 +141,19 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        platform::Log::debug(std::string("SDL video init failed: ") + SDL_GetError());
+        failWindow(std::string("no display (") + SDL_GetError() + ")");
         return;
     }
     _window = std::make_unique<Window>();
+    // Without a display SDL falls back to drivers that draw nowhere; a window there would run unseen
+    // for ever. Only someone who asked for them by name (tests do) gets them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        failWindow(std::string("no display (SDL picked its '") + driver + "' video driver)");
+        return;
+    }
     // Start as tall as the screen allows, keeping the portrait canvas shape.
     SDL_Rect usable{0, 0, 720, 1280};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -92,8 +166,7 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     _window->window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window->window) {
-        platform::Log::debug(std::string("SDL window failed: ") + SDL_GetError());
-        _window.reset();
+        failWindow(SDL_GetError());
         return;
     }
     _window->renderer =
@@ -101,8 +174,7 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     if (!_window->renderer)
         _window->renderer = SDL_CreateRenderer(_window->window, -1, SDL_RENDERER_SOFTWARE);
     if (!_window->renderer) {
-        platform::Log::debug(std::string("SDL renderer failed: ") + SDL_GetError());
-        _window.reset();
+        failWindow(std::string("no renderer (") + SDL_GetError() + ")");
         return;
     }
     SDL_RenderSetLogicalSize(_window->renderer, int(Engine::kCanvasWidth), int(Engine::kCanvasHeight));
@@ -123,12 +195,20 @@ int App::run() {
     switch (_config.mode) {
         case AppConfig::Mode::Window:
             return runWindow();
-        case AppConfig::Mode::Screenshot:
-            stepFor(_config.screenshotSeconds, _config.fps);
+        case AppConfig::Mode::Screenshot: {
+            const float dt = 1.f / float(std::max(_config.fps, 1));
+            // counted as stepFor counts them, so 1 s at 30 fps is exactly 30 frames
+            const int frames =
+                int(std::ceil(_config.screenshotSeconds * float(std::max(_config.fps, 1)) - 1e-4f));
+            for (int i = 0; i < frames; ++i) {
+                if (gSignalled) return 1;
+                step(dt);
+            }
             return saveScreenshot(_config.screenshotPath) ? 0 : 1;
+        }
         case AppConfig::Mode::Headless: {
             const float dt = 1.f / float(_config.fps);
-            for (float t = 0; t < _config.screenshotSeconds && !_engine->quitRequested(); t += dt) step(dt);
+            for (float t = 0; t < _config.screenshotSeconds && !stopRequested(); t += dt) step(dt);
             return 0;
         }
     }
@@ -147,7 +227,7 @@ int App::runWindow() {
         const bool known = SDL_GetCurrentDisplayMode(index, &display) == 0 && display.refresh_rate > 0;
         return 1.0 / (known ? display.refresh_rate : 60);
     };
-    while (!_engine->quitRequested()) {
+    while (!stopRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // a long stall (a dragged window, a debugger) must not turn into one giant step
         const float dt = std::min(float(double(now - last) / freq), 0.1f);

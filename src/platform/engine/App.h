@@ -5,13 +5,15 @@
 //   Headless   no window, no audio device; a manual clock: step(seconds) runs one frame;
 //   Screenshot headless frames at `fps` for `seconds`, then the canvas is drawn by the software
 //              renderer and saved as a PNG (works without a display).
-// parseArgs reads "--headless", "--screenshot FILE", "--seconds S" and "--fps N".
+// addOptions puts the app's own command-line rows in a table (--headless, --screenshot FILE.png,
+// --after/--seconds SECONDS, --fps N, --size WxH, --stats, --help); the program adds its own and parses once.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Options.h"
 
 namespace engine {
 
@@ -29,9 +31,15 @@ struct AppConfig {
     int height = 0;
     // At exit, print how many frames were drawn and over how long.
     bool stats = false;
+    // --help was given: the program prints its option table and exits.
+    bool help = false;
     Color background = Color::black();
 
-    static AppConfig parseArgs(int argc, const char* const* argv);
+    // The app's rows, writing into `config` (which must outlive the table's parse).
+    static void addOptions(OptionTable& table, AppConfig& config);
+    // The app's rows alone; on a refused option `error` (when given) gets the message and the options
+    // after it are not read.
+    static AppConfig parseArgs(int argc, const char* const* argv, std::string* error = nullptr);
 };
 
 class App {
@@ -40,6 +48,14 @@ class App {
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
+
+    // Why window mode has no window (no display, or SDL refused one), naming the cause and the modes
+    // that run without one; empty when the window is open or in the other modes.
+    const std::string& windowError() const { return _windowError; }
+
+    // From now on SIGINT and SIGTERM end run() as Engine::quit() does (the handler only sets a flag the
+    // frame loops read); a screenshot run they interrupt saves nothing and returns 1.
+    static void quitOnSignals();
 
     Engine& engine() { return *_engine; }
     const AppConfig& config() const { return _config; }
@@ -78,6 +94,9 @@ class App {
 
   private:
     int runWindow();
+    // Engine::quit() requested, or a signal came (which requests it).
+    bool stopRequested();
+    void failWindow(const std::string& why);
     void pumpSdlEvents();
     std::pair<float, float> windowToCanvas(float x, float y) const;
 
@@ -87,6 +106,7 @@ class App {
     struct Window;
     std::unique_ptr<Window> _window;
     std::map<long long, int> _fingers;  // SDL finger id -> pointer id
+    std::string _windowError;
 };
 
 }  // namespace engine

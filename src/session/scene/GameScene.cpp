@@ -2,13 +2,13 @@
 
 #include <strings.h>
 
-#include <cstring>
 #include <sstream>
 
 #include "app/GameController.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/PreferenceStore.h"
+#include "rules/ktBoard.h"
+#include "rules/ktCoordinateMoves.h"
 #include "session/GameplayController.h"
 #include "session/ui/GameScreenViews.h"
 #include "shell/ui/overlays/FadeManager.h"
@@ -66,62 +66,82 @@ GameplayController* buildGameScene(GameObject* canvasRoot) {
     return controller;
 }
 
-bool openGameFromArgs(int argc, const char* const* argv) {
-    const char* modeName = nullptr;
-    const char* moves = nullptr;
-    int white = -1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc)
-            modeName = argv[++i];
-        else if (std::strcmp(argv[i], "--moves") == 0 && i + 1 < argc)
-            moves = argv[++i];
-        else if (std::strcmp(argv[i], "--white") == 0)
-            white = 1;
-        else if (std::strcmp(argv[i], "--black") == 0)
-            white = 0;
-    }
-    if (!modeName) return false;
-    static const struct {
-        const char* name;
-        GameModeType mode;
-    } kModes[] = {{"easy", GameModeType::EASY},     {"medium", GameModeType::MEDIUM},
-                  {"hard", GameModeType::HARD},     {"expert", GameModeType::EXPERT},
-                  {"two", GameModeType::TWOPLAYER}, {"twoplayer", GameModeType::TWOPLAYER}};
-    bool known = false;
-    GameModeType mode = GameModeType::EASY;
-    for (const auto& m : kModes)
-        if (strcasecmp(modeName, m.name) == 0) {
-            mode = m.mode;
-            known = true;
-        }
-    if (!known) {
-        platform::Log::debug(std::string("unknown mode: ") + modeName);
-        return false;
-    }
-    if (white >= 0) {
+void addGameOptions(engine::OptionTable& table, GameArgs& args) {
+    table.add({"--mode", "easy|medium|hard|expert|two", "open that game instead of the menu",
+               [&args](const std::string& value) -> engine::OptionError {
+                   static const struct {
+                       const char* name;
+                       GameModeType mode;
+                   } kModes[] = {{"easy", GameModeType::EASY},     {"medium", GameModeType::MEDIUM},
+                                 {"hard", GameModeType::HARD},     {"expert", GameModeType::EXPERT},
+                                 {"two", GameModeType::TWOPLAYER}, {"twoplayer", GameModeType::TWOPLAYER}};
+                   for (const auto& m : kModes)
+                       if (strcasecmp(value.c_str(), m.name) == 0) {
+                           args.mode = m.mode;
+                           return std::nullopt;
+                       }
+                   return "unknown mode '" + value + "' (easy, medium, hard, expert or two)";
+               }});
+    table.addFlag("--white", "play White in new games (kept as \"Play as\")",
+                  [&args] { args.playAs = PlayAsType::WHITE; });
+    table.addFlag("--black", "play Black in new games (kept as \"Play as\")",
+                  [&args] { args.playAs = PlayAsType::BLACK; });
+    table.add({"--moves", "e2e4,e7e5,...", "play these for both sides first (a new game)",
+               [&args](const std::string& value) -> engine::OptionError {
+                   std::vector<std::string> moves;
+                   std::stringstream list(value);
+                   std::string move;
+                   while (std::getline(list, move, ','))
+                       if (!move.empty()) moves.push_back(move);
+                   // The game plays a promotion letter as the promotion setting allows: a list is good
+                   // when it plays under either setting, and the default setting's complaint is shown.
+                   std::string error;
+                   ktBoard any;
+                   any.promotionToAny = true;
+                   if (std::string ignored; !rules::playCoordinateMoves(any, moves, ignored)) {
+                       ktBoard queen;
+                       if (!rules::playCoordinateMoves(queen, moves, error)) return error;
+                   }
+                   args.moves = std::move(moves);
+                   args.movesGiven = true;
+                   return std::nullopt;
+               }});
+    table.addCheck([&args]() -> engine::OptionError {
+        if (args.movesGiven && !args.mode)
+            return std::string("--moves needs --mode to say which game to play");
+        return std::nullopt;
+    });
+}
+
+bool openGameFromArgs(const GameArgs& args) {
+    GameController& gc = GameController::Instance();
+    if (args.playAs) {
         try {
-            platform::PreferenceStore& store = platform::PreferenceStore::shared();
-            store.setInt(GameplayController::kPlayerIsWhiteKey, white);
-            store.flush();
+            gc.myGameInfo->setPlayAs(*args.playAs);
         } catch (const std::exception& e) {
             platform::Log::debug(std::string("could not store the colour choice: ") + e.what());
         }
     }
-    GameController& gc = GameController::Instance();
-    gc.myGameInfo->CurrentMode = mode;
+    if (!args.mode) return false;
+    gc.myGameInfo->CurrentMode = *args.mode;
     gc.LastSceneName = ScenceName::MenuScene;
     gc.currentName = ScenceName::MainPlayGame;
-    GameplayController::scriptedMoves.clear();
-    if (moves) {
-        std::stringstream list(moves);
-        std::string move;
-        while (std::getline(list, move, ','))
-            if (!move.empty()) GameplayController::scriptedMoves.push_back(move);
-        // A scripted game is a new one, not the level's saved game.
-        GameplayController::startNewGame = true;
-    }
+    GameplayController::scriptedMoves = args.moves;
+    // A scripted game is a new one, not the level's saved game.
+    if (args.movesGiven) GameplayController::startNewGame = true;
     engine::scenes().loadScene("GameScene");
     return true;
+}
+
+bool openGameFromArgs(int argc, const char* const* argv) {
+    engine::OptionTable table;
+    GameArgs args;
+    addGameOptions(table, args);
+    if (engine::OptionError error = table.parse(argc, argv)) {
+        platform::Log::debug(*error);
+        return false;
+    }
+    return openGameFromArgs(args);
 }
 
 }  // namespace session_scene

@@ -1,8 +1,12 @@
 #pragma once
 // The game screen: its background, the board and display with their windows, and the session
 // controller that drives them.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Options.h"
+#include "settings/GameEnums.h"
 
 namespace engine {
 class GameObject;
@@ -15,9 +19,23 @@ namespace session_scene {
 // Builds the game screen under `canvasRoot` (the scene's interface root) and returns its controller.
 GameplayController* buildGameScene(engine::GameObject* canvasRoot);
 
-// Command-line options that open a game directly: "--mode easy|medium|hard|expert|two", "--white" or
-// "--black" (stored as the colour preference), "--moves e2e4,e7e5" (played for both sides before
-// anyone is asked). Returns true when a mode was given and the game scene was opened.
+// What the game's command-line options asked for: a game to open, the colour choice, moves to play.
+struct GameArgs {
+    std::optional<GameModeType> mode;
+    std::optional<PlayAsType> playAs;
+    std::vector<std::string> moves;
+    bool movesGiven = false;  // even an empty list starts a new game rather than resuming
+};
+
+// Adds the game's rows to the table: "--mode easy|medium|hard|expert|two", "--white", "--black" and
+// "--moves e2e4,e7e5" (played for both sides before anyone is asked). The moves are checked against the
+// rules board from the start position while parsing, so a bad list is refused before anything starts.
+void addGameOptions(engine::OptionTable& table, GameArgs& args);
+
+// Stores the colour choice (as the settings screen does) and opens the game scene when a mode was
+// given. Returns true when it opened the game.
+bool openGameFromArgs(const GameArgs& args);
+// Parses with the game's rows alone, then as above; false (nothing stored) on a refused option.
 bool openGameFromArgs(int argc, const char* const* argv);
 
 }  // namespace session_scene
