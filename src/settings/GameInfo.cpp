@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/Random.h"
+#include "platform/storage/PreferenceStore.h"
 #include "settings/ZPlayerPrefs.h"
 
 void GameInfo::LoadData() {
@@ -47,7 +48,8 @@ void GameInfo::setPlayAs(PlayAsType playAs) {
     CurrentPlayAsType = playAs;
     ZPlayerPrefs::SetInt("kPlayAs", static_cast<int32_t>(playAs));
     if (playAs == PlayAsType::WHITE || playAs == PlayAsType::BLACK)
-        ZPlayerPrefs::SetInt("playerIsWhite", playAs == PlayAsType::WHITE ? 1 : 0);
+        // An integer entry, as the readers of this key expect (the "k" keys above are text).
+        platform::PreferenceStore::shared().setInt("playerIsWhite", playAs == PlayAsType::WHITE ? 1 : 0);
     ZPlayerPrefs::Save();
 }
 
