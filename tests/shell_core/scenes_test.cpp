@@ -217,8 +217,7 @@ TEST_F(CanvasTest, TheBackKeyReachesTheTopmostPopupOnlyAndTheScreenWhenNoneIsOpe
     GameObject::Destroy(chooser);
     frame();
     EXPECT_EQ(press(kKeyEscape), (std::vector<int>{0, 2, 1, 0}));
-    GameObject::Destroy(lower->gameObject());
-    frame();
+    lower->gameObject()->SetActive(false);
     EXPECT_EQ(press(kKeyEscape), (std::vector<int>{1, 2, 1, 0}));
     EXPECT_EQ(BackKeyStack::Top(), nullptr);
 }
