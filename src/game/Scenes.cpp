@@ -99,7 +99,7 @@ void menuScene() {
     menu->BackBtn = ui::button(panel, "BackBtn", "Quit", {190, -720}, {320, 120}, ui::color::redTop,
                                ui::color::redBottom, 50);
 
-    // Taps go through the loading overlay: until the set-up is done the buttons only click.
+    // Taps go through the loading overlay; the menu under it takes none until it is fully shown.
     GameObject* loading = ui::fill(root, "Loading");
     menu->Loading = loading->addComponent<engine::CanvasGroup>();
     menu->Loading->alpha = 0;

@@ -75,10 +75,15 @@ GameObject* settingsPopup(GameObject* parent) {
               {{"White", &controller->PlayAsWhite},
                {"Black", &controller->PlayAsBlack},
                {"Auto", &controller->PlayAsAuto}});
-    choiceRow("FirstMove", "First move",
-              {{"White", &controller->FirstMoveWhite},
-               {"Black", &controller->FirstMoveBlack},
-               {"Auto", &controller->FirstMoveAuto}});
+    // White always moves first: the row stays, locked on White, and says so.
+    label("FirstMoveLabel", "First move", y);
+    GameObject* firstMove = ui::rect(w, "FirstMove", {0, y - 90}, {rowW, 100});
+    const float cell = rowW / 3;
+    controller->FirstMoveWhite =
+        ui::choice(firstMove, "White", "White", {-rowW / 2 + cell / 2, 0}, {cell - 20, 88}, nullptr);
+    ui::text(firstMove, "Note", "White always moves first", {cell / 2 + 10, 0}, {2 * cell - 20, 88}, 42,
+             Color::rgba8(170, 186, 230), false, engine::TextAnchor::MiddleLeft);
+    y -= 215;
     choiceRow("Promotion", "Promotion",
               {{"Queen", &controller->PromotionQueen}, {"Any piece", &controller->PromotionAny}});
 

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "shell/core/AsyncTaskService.h"
 #include "shell/core/GeneralFactory.h"
+#include "shell/scenes/BackKeyStack.h"
 #include "shell/scenes/BaseMonoController.h"
 #include "shell/scenes/CanvasManager.h"
 #include "shell/scenes/CanvasSceneGroup.h"
@@ -162,29 +163,63 @@ TEST_F(FactoryTest, AnAsyncCreationWhoseServiceIsGoneNeverCallsBack) {
     EXPECT_FALSE(called);
 }
 
-// Counts its back-key calls.
+// Counts its back-key calls; a popup one sits on the back-key stack while active.
 class Screen : public BaseMonoController {
   public:
     int backs = 0;
+    bool popup = false;
     void OnBackButtonPressed() override { ++backs; }
+
+  protected:
+    void OnEnable() override {
+        if (popup) BackKeyStack::Push(this);
+    }
+    void OnDisable() override { BackKeyStack::Remove(this); }
 };
 
-TEST_F(CanvasTest, TheBackKeyReachesEveryLiveController) {
+// A chooser that must be answered: on the stack, never answering.
+class Required : public Component {
+  protected:
+    void OnEnable() override { BackKeyStack::Push(this); }
+    void OnDisable() override { BackKeyStack::Remove(this); }
+};
+
+TEST_F(CanvasTest, TheBackKeyReachesTheTopmostPopupOnlyAndTheScreenWhenNoneIsOpen) {
     auto* menu = GameObject::Create("Menu")->addComponent<Screen>();
-    auto* popup = GameObject::Create("Popup")->addComponent<Screen>();
+    const auto popup = [](const char* name) {
+        Engine::BuildScope scope;  // marked before OnEnable runs
+        auto* p = GameObject::Create(name)->addComponent<Screen>();
+        p->popup = true;
+        return p;
+    };
+    Screen* lower = popup("Lower");
+    Screen* upper = popup("Upper");
     auto* hidden = GameObject::Create("Hidden")->addComponent<Screen>();
     hidden->gameObject()->SetActive(false);
     frame();
-    app.pressBack();
-    frame();
-    EXPECT_EQ(menu->backs, 1);
-    EXPECT_EQ(popup->backs, 1);
-    EXPECT_EQ(hidden->backs, 0);
+    const auto backs = [&] {
+        return std::vector<int>{menu->backs, lower->backs, upper->backs, hidden->backs};
+    };
+    const auto press = [&](int key) {
+        app.pressKey(key);
+        frame();
+        return backs();
+    };
+
+    EXPECT_EQ(press(kKeyEscape), (std::vector<int>{0, 0, 1, 0}));
     frame();  // went down in one frame only
-    EXPECT_EQ(menu->backs, 1);
-    app.pressKey(kKeyAndroidBack);
+    EXPECT_EQ(backs(), (std::vector<int>{0, 0, 1, 0}));
+    upper->gameObject()->SetActive(false);
+    EXPECT_EQ(press(kKeyAndroidBack), (std::vector<int>{0, 1, 1, 0}));
+    GameObject* chooser = GameObject::Create("Chooser");
+    chooser->addComponent<Required>();
+    EXPECT_EQ(press(kKeyEscape), (std::vector<int>{0, 1, 1, 0}));
+    GameObject::Destroy(chooser);
     frame();
-    EXPECT_EQ(popup->backs, 2);
+    EXPECT_EQ(press(kKeyEscape), (std::vector<int>{0, 2, 1, 0}));
+    lower->gameObject()->SetActive(false);
+    EXPECT_EQ(press(kKeyEscape), (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(BackKeyStack::Top(), nullptr);
 }
 
 }  // namespace

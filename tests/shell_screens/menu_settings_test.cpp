@@ -23,9 +23,10 @@ class MenuTest : public ShellTest {
     }
     void openMenu() {
         app.engine().scenes().loadScene("MenuScene");
-        frames(MenuController::kLoadingSeconds + 0.1f);
-        ASSERT_TRUE(menu() && menu()->isReady());
+        ASSERT_TRUE(app.stepUntil([&] { return menu() && menu()->isShown(); }, 8));
+        ASSERT_TRUE(menu()->isReady());
     }
+    bool inScene(const char* name) { return app.engine().scenes().activeSceneName() == name; }
     SettingsController* openSettings() {
         EXPECT_TRUE(app.tap(kMenu + "SettingsBtn"));
         frames(0.4f);  // its opening animation
@@ -38,45 +39,58 @@ class MenuTest : public ShellTest {
     }
 };
 
-TEST_F(MenuTest, ButtonsDoNothingBeforeTheSetUpAndOpenTheirModeAfterIt) {
+TEST_F(MenuTest, NoButtonTakesATapUntilTheMenuIsFullyShown) {
     app.engine().scenes().loadScene("MenuScene");
-    frames(1);
-    ASSERT_TRUE(app.tap(kMenu + "HardBtn"));
-    frames(0.2f);
-    EXPECT_FALSE(app.engine().quitRequested());
-    EXPECT_TRUE(app.tap(kMenu + "BackBtn"));  // quit is not wired yet either
-    EXPECT_FALSE(app.engine().quitRequested());
-    EXPECT_EQ(app.engine().scenes().activeSceneName(), "MenuScene");
-    EXPECT_FALSE(alive(kPopup));
-
-    frames(MenuController::kLoadingSeconds);
+    // Moments after launch: the loading phase, the set-up (callbacks wired), the loading fading out,
+    // the menu fading in.
+    float at = 0;
+    for (const float moment : {1.f, 3.2f, 4.2f, 4.9f}) {
+        frames(moment - at);
+        at = moment;
+        ASSERT_TRUE(app.tap(kMenu + "EasyBtn")) << moment;
+        ASSERT_TRUE(app.tap(kMenu + "BackBtn")) << moment;
+        frames(0.1f);
+        at += 0.1f;
+        EXPECT_FALSE(app.engine().quitRequested()) << moment;
+        EXPECT_FALSE(app.engine().scenes().isLoaded("Loading")) << moment;
+        EXPECT_TRUE(inScene("MenuScene")) << moment;
+    }
+    ASSERT_TRUE(app.stepUntil([&] { return menu()->isShown(); }, 2));
     ASSERT_TRUE(app.tap(kMenu + "TwoPlayersBtn"));
-    EXPECT_TRUE(app.stepUntil([&] { return app.engine().scenes().activeSceneName() == "GameScene"; }, 3));
+    EXPECT_TRUE(app.stepUntil([&] { return inScene("GameScene"); }, 3));
     GameController& gc = GameController::Instance();
     EXPECT_EQ(gc.getCurrentMode(), GameModeType::TWOPLAYER);
     EXPECT_EQ(gc.currentName, ScenceName::MainPlayGame);
     EXPECT_FALSE(app.engine().scenes().isLoaded("MenuScene"));
 }
 
-TEST_F(MenuTest, BackFromTheGameRunsTheOpeningAgainWithOneFaderAndOneTrack) {
+TEST_F(MenuTest, ASecondVisitShowsTheMenuWithoutTheLoadingPhase) {
     openMenu();
     ASSERT_TRUE(app.tap(kMenu + "EasyBtn"));
-    ASSERT_TRUE(app.stepUntil([&] { return app.engine().scenes().activeSceneName() == "GameScene"; }, 3));
+    ASSERT_TRUE(app.stepUntil([&] { return inScene("GameScene"); }, 3));
     frames(0.6f);
     ASSERT_TRUE(app.tap("Canvas/GameScreen/HudBars/ButtonHome"));
     ASSERT_TRUE(app.stepUntil([&] { return menu() != nullptr; }, 3));
-    EXPECT_FALSE(menu()->isReady());
-    frames(MenuController::kLoadingSeconds + 1.2f);
+    // From its first frame: set up, shown, the loading overlay never comes back.
     EXPECT_TRUE(menu()->isReady());
+    EXPECT_TRUE(menu()->isShown());
+    for (int i = 0; i < 120; ++i) {
+        frames(1.f / 60);
+        ASSERT_FLOAT_EQ(menu()->Loading->alpha, 0) << i;
+    }
+    EXPECT_FLOAT_EQ(FadeManager::Instance->Fade->color.a, 0);
     EXPECT_EQ(GameController::Instance().currentName, ScenceName::MenuScene);
     EXPECT_EQ(GameController::Instance().LastSceneName, ScenceName::MainPlayGame);
-    EXPECT_FLOAT_EQ(FadeManager::Instance->Fade->color.a, 0);
     int faders = 0, tracks = 0;
     for (const auto& root : app.engine().scenes().persistentScene().roots())
         faders += root->getComponent<FadeManager>() != nullptr;
     for (const auto& [id, v] : voices) tracks += v.loop;
     EXPECT_EQ(faders, 1);
     EXPECT_EQ(tracks, 1);
+
+    ASSERT_TRUE(app.tap(kMenu + "MediumBtn"));
+    EXPECT_TRUE(app.stepUntil([&] { return inScene("GameScene"); }, 3));
+    EXPECT_EQ(GameController::Instance().getCurrentMode(), GameModeType::MEDIUM);
 }
 
 TEST_F(MenuTest, MusicStartsWithTheMenuUnlessMuted) {
@@ -92,80 +106,85 @@ TEST_F(MenuTest, NoMusicWhenMusicIsMuted) {
     EXPECT_EQ(musicVoice(), nullptr);
 }
 
-TEST_F(MenuTest, BackKeyWithTheSettingsPopupOpenClosesItSavesAndQuits) {
+struct PlayAsCase {
+    const char* stored;  // "kPlayAs" before the start; none for a first start
+    const char* shown;
+    const char* tapped;
+    const char* saved;
+    int playerIsWhite;  // after saving; -1: not written
+};
+
+class PlayAsTest : public MenuTest, public ::testing::WithParamInterface<PlayAsCase> {};
+
+TEST_P(PlayAsTest, RowsShowAndStoreTheColourChoiceAndFirstMoveStaysOnWhite) {
+    const PlayAsCase& c = GetParam();
+    if (c.stored) store.prefs().setString("kPlayAs", c.stored);
+    store.prefs().setString("kFirstMove", "2");  // an older build's "Auto"
     openMenu();
-    SettingsController* popup = openSettings();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(app.tap(kWindow + "Promotion/Any piece"));
-    app.pressBack();
-    frames(0.5f);
-    EXPECT_FALSE(alive(kPopup));
-    EXPECT_TRUE(app.engine().quitRequested());
-    EXPECT_EQ(store.prefs().getString("kPromotionRule"), "1");
-}
+    ASSERT_NE(openSettings(), nullptr);
+    for (const char* colour : {"White", "Black", "Auto"})
+        EXPECT_EQ(toggle(std::string("PlayAs/") + colour)->isOn(), std::string(colour) == c.shown) << colour;
+    engine::Toggle* firstMove = toggle("FirstMove/White");
+    ASSERT_NE(firstMove, nullptr);
+    EXPECT_TRUE(firstMove->isOn());
+    EXPECT_FALSE(firstMove->interactable);
+    EXPECT_EQ(app.find(kWindow + "FirstMove/Black"), nullptr);
 
-TEST_F(MenuTest, PlayAsAutoLocksTheFirstMoveOnAuto) {
-    openMenu();
-    SettingsController* popup = openSettings();
-    ASSERT_NE(popup, nullptr);
-    engine::Toggle* firstMove[] = {toggle("FirstMove/White"), toggle("FirstMove/Black"),
-                                   toggle("FirstMove/Auto")};
-    for (engine::Toggle* t : firstMove) ASSERT_TRUE(t && t->interactable);
-    EXPECT_TRUE(firstMove[0]->isOn());
-
-    ASSERT_TRUE(app.tap(kWindow + "PlayAs/Auto"));
-    EXPECT_EQ(popup->_playAs, PlayAsType::Auto);
-    EXPECT_TRUE(firstMove[2]->isOn());
-    EXPECT_EQ(popup->_firstMove, FirstMove::Auto);
-    for (engine::Toggle* t : firstMove) EXPECT_FALSE(t->interactable);
-    EXPECT_FALSE(app.tap(kWindow + "FirstMove/White") && firstMove[0]->isOn());
-
-    ASSERT_TRUE(app.tap(kWindow + "PlayAs/White"));
-    EXPECT_EQ(popup->_playAs, PlayAsType::WHITE);
-    for (engine::Toggle* t : firstMove) EXPECT_TRUE(t->interactable);
-    EXPECT_TRUE(firstMove[2]->isOn());
-
+    ASSERT_TRUE(app.tap(kWindow + "PlayAs/" + c.tapped));
+    EXPECT_FALSE(store.prefs().hasKey("playerIsWhite"));  // written on closing, not before
     ASSERT_TRUE(app.tap(kWindow + "CloseButton"));
     frames(0.5f);
     EXPECT_FALSE(alive(kPopup));
-    const GameInfo& info = *GameController::Instance().myGameInfo;
-    EXPECT_EQ(info.CurrentPlayAsType, PlayAsType::WHITE);
-    EXPECT_EQ(info.FirstMove, FirstMove::Auto);
-    EXPECT_EQ(store.prefs().getString("kFirstMove"), "2");
+    EXPECT_EQ(store.prefs().getString("kPlayAs"), c.saved);
+    EXPECT_EQ(store.prefs().getString("kFirstMove"), "0");
+    if (c.playerIsWhite < 0)
+        EXPECT_FALSE(store.prefs().hasKey("playerIsWhite"));
+    else
+        EXPECT_EQ(store.prefs().getInt("playerIsWhite"), c.playerIsWhite);
 }
 
-TEST_F(MenuTest, OpeningWithAutoStoredLeavesTheFirstMoveTogglesAlone) {
-    store.prefs().setString("kPlayAs", "2");
-    openMenu();
-    ASSERT_NE(openSettings(), nullptr);
-    EXPECT_TRUE(toggle("PlayAs/Auto")->isOn());
-    EXPECT_TRUE(toggle("FirstMove/White")->interactable);
-}
+INSTANTIATE_TEST_SUITE_P(Choices, PlayAsTest,
+                         ::testing::Values(PlayAsCase{nullptr, "White", "Black", "1", 0},
+                                           PlayAsCase{"1", "Black", "Auto", "2", -1},
+                                           PlayAsCase{"2", "Auto", "White", "0", 1}));
 
-TEST_F(MenuTest, SlidersUnmuteTheirSound) {
+struct SliderCase {
+    const char* slider;
+    const char* toggle;
+    const char* muteKey;
+};
+
+TEST_F(MenuTest, ASliderThatUnmutesItsSoundSwitchesItsToggleOn) {
     openMenu();
     SoundController* sound = SoundController::Instance();
     ASSERT_NE(sound, nullptr);
     sound->SetMuteMusic(true);
     sound->SetMuteSound(true);
     ASSERT_NE(openSettings(), nullptr);
-    engine::Toggle* musicToggle = toggle("Music");
-    EXPECT_FALSE(musicToggle->isOn());
-
-    engine::GameObject* slider = app.find(kWindow + "MusicSlider");
-    const engine::Vec2 c = app.screenCenter(slider);
-    app.tapAt({c.x - slider->transform.size.x / 4, c.y});  // a quarter of the way along
+    for (const SliderCase& c :
+         {SliderCase{"MusicSlider", "Music", "MuteMusic"}, SliderCase{"SoundSlider", "Sound", "Mute"}}) {
+        SCOPED_TRACE(c.slider);
+        engine::Toggle* t = toggle(c.toggle);
+        EXPECT_FALSE(t->isOn());
+        engine::GameObject* slider = app.find(kWindow + c.slider);
+        const engine::Vec2 p = app.screenCenter(slider);
+        app.tapAt({p.x - slider->transform.size.x / 4, p.y});  // a quarter of the way along
+        EXPECT_TRUE(t->isOn());
+        EXPECT_EQ(store.prefs().getInt(c.muteKey), 0);
+    }
     EXPECT_FALSE(SoundController::IsMuteMusic());
+    EXPECT_FALSE(SoundController::IsMute());
     EXPECT_NEAR(sound->VolumeMusic(), 0.25f, 0.02f);
+    EXPECT_NEAR(sound->VolumeSound(), 0.25f, 0.02f);
     const Voice* music = musicVoice();
     ASSERT_NE(music, nullptr);
     EXPECT_NEAR(music->volume, 0.25f, 0.02f);
-    EXPECT_FALSE(musicToggle->isOn());  // the open screen keeps showing the old state
-    EXPECT_EQ(store.prefs().getInt("MuteMusic"), 0);
 
-    app.find(kWindow + "SoundSlider")->getComponent<engine::Slider>()->setValue(0.5f);
+    // Saved as shown: closing keeps both sounds on.
+    ASSERT_TRUE(app.tap(kWindow + "CloseButton"));
+    frames(0.5f);
+    EXPECT_FALSE(SoundController::IsMuteMusic());
     EXPECT_FALSE(SoundController::IsMute());
-    EXPECT_FLOAT_EQ(sound->VolumeSound(), 0.5f);
 }
 
 TEST_F(MenuTest, RefusedWriteKeepsThePopupOpenAndToastsTheStoresMessage) {

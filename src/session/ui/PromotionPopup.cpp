@@ -2,6 +2,7 @@
 
 #include "board_view/ChessUtils.h"
 #include "platform/engine/Tween.h"
+#include "shell/scenes/BackKeyStack.h"
 
 void PromotionPopup::wireButtons() {
     engine::Ref<PromotionPopup> self(this);
@@ -19,6 +20,8 @@ void PromotionPopup::show(std::function<void(int)> onChoosePromotion) {
     // Wired here too: a tap can come in the frame the popup appears, before its first Start.
     wireButtons();
     _shown = true;
+    // On the back-key stack without answering it: the back key cannot skip the required choice.
+    BackKeyStack::Push(this);
     gameObject()->SetActive(true);
     if (cvGroup) {
         engine::killTweens(cvGroup);
@@ -48,6 +51,7 @@ void PromotionPopup::choosePromotion(int i) {
 
 void PromotionPopup::dismiss() {
     _shown = false;
+    BackKeyStack::Remove(this);
     if (cvGroup) {
         engine::killTweens(cvGroup);
         cvGroup->interactable = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Asks which piece a promoting pawn becomes: rook, knight, bishop or queen (indexes 0..3). There is no
-// way to cancel: the player must choose.
+// way to cancel: the player must choose, and while it is shown the back key does nothing.
 #include <functional>
 
 #include "platform/engine/Widgets.h"

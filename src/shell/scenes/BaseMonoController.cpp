@@ -1,9 +1,10 @@
 #include "shell/scenes/BaseMonoController.h"
 
+#include "shell/scenes/BackKeyStack.h"
 #include "shell/scenes/GameSceneManager.h"
 
 void BaseMonoController::UpdateBackButtonPressed() {
-    if (engine::input().backKeyDown()) OnBackButtonPressed();
+    if (BackKeyStack::Claim(this)) OnBackButtonPressed();
 }
 
 void BaseMonoController::LoadScene(const std::string& sceneName, bool isNeedStackTrace,

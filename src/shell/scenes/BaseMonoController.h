@@ -1,8 +1,8 @@
 #pragma once
 // Base of the screen controllers. Every frame each live controller looks whether the back key went
-// down in this frame and, if so, calls its own OnBackButtonPressed(); there is no arbitration, so one
-// press reaches every live controller. A controller with per-frame work of its own overrides Update
-// and calls UpdateBackButtonPressed() from it.
+// down in this frame and whether it is the one to answer it (BackKeyStack: the topmost open popup, else
+// the screen), and only then calls its own OnBackButtonPressed(). A controller with per-frame work of
+// its own overrides Update and calls UpdateBackButtonPressed() from it.
 #include <string>
 
 #include "platform/engine/Engine.h"

@@ -12,11 +12,25 @@
 
 void MenuController::Start() {
     BaseMonoController::Start();
+    // Hidden buttons must not take the taps meant for the loading screen.
+    if (Menu) Menu->interactable = false;
     StartCoroutine(openingRoutine());
 }
 
 engine::Routine MenuController::openingRoutine() {
     if (FadeManager::Instance) FadeManager::Instance->hide(1);
+    if (_loadedGeneration == engine::Engine::generation()) {
+        // A return from a game: the set-up is done, so the menu is there at once behind the fader.
+        if (Loading) {
+            Loading->alpha = 0;
+            Loading->interactable = false;
+        }
+        showMenu(true);
+        setUp();
+        co_return;
+    }
+    _loadedGeneration = engine::Engine::generation();
+
     if (Loading) engine::tweenFade(Loading, 1, 1).setDelay(0.3f);
     engine::Tween pulse;
     if (loadingChess) pulse = engine::tweenFade(loadingChess, 1, 1).setLoops(-1, engine::LoopType::Yoyo);
@@ -24,25 +38,40 @@ engine::Routine MenuController::openingRoutine() {
     co_await engine::WaitSeconds(kLoadingSeconds);
 
     pulse.kill();
+    engine::Ref<MenuController> self(this);
     if (Loading) {
         engine::CanvasGroup* loading = Loading;
-        engine::CanvasGroup* menu = Menu;
-        engine::Ref<MenuController> self(this);
-        engine::tweenFade(Loading, 0, 1).onComplete([self, loading, menu] {
+        engine::tweenFade(Loading, 0, 1).onComplete([self, loading] {
             if (!self) return;
             loading->interactable = false;
-            if (menu) engine::tweenFade(menu, 1, 1);
+            self->showMenu(false);
         });
-    } else if (Menu) {
-        engine::tweenFade(Menu, 1, 1);
+    } else {
+        showMenu(false);
     }
+    setUp();
+}
 
+void MenuController::setUp() {
     ThreadQueue::Initialize();
     GameController::Instance();
     ChessProgressUtils::InitDataPath();
     initCallback();
     if (SoundController* sound = SoundController::Instance()) sound->PlayMusic();
     _ready = true;
+}
+
+void MenuController::showMenu(bool atOnce) {
+    if (!Menu) return;
+    if (atOnce) {
+        Menu->alpha = 1;
+        Menu->interactable = true;
+        return;
+    }
+    engine::Ref<engine::CanvasGroup> menu(Menu);
+    engine::tweenFade(Menu, 1, 1).onComplete([menu] {
+        if (menu) menu->interactable = true;
+    });
 }
 
 void MenuController::initCallback() {

@@ -29,7 +29,6 @@ void SettingsController::Init() {
 void SettingsController::initValue() {
     ::GameInfo& info = GameInfo();
     _playAs = info.CurrentPlayAsType;
-    _firstMove = info.FirstMove;
     _promotion = info.PromotionRule;
     _soundOn = !SoundController::IsMute();
     _musicOn = !SoundController::IsMuteMusic();
@@ -50,16 +49,11 @@ void SettingsController::initValue() {
             on(PlayAsAuto);
             break;
     }
-    switch (_firstMove) {
-        case ::FirstMove::WHITE:
-            on(FirstMoveWhite);
-            break;
-        case ::FirstMove::BLACK:
-            on(FirstMoveBlack);
-            break;
-        case ::FirstMove::Auto:
-            on(FirstMoveAuto);
-            break;
+    // Chess has one first move; whatever an older build stored, the row shows White and cannot change.
+    _firstMove = ::FirstMove::WHITE;
+    if (FirstMoveWhite) {
+        FirstMoveWhite->setIsOn(true);
+        FirstMoveWhite->interactable = false;
     }
     switch (_promotion) {
         case ::PromotionRule::ANY:
@@ -93,25 +87,26 @@ void SettingsController::initCallBack() {
     };
     for (engine::Toggle* t : {PlayAsAuto, PlayAsBlack, PlayAsWhite})
         if (t) t->onValueChanged.addListener(bind(&SettingsController::onPlayAsChange));
-    for (engine::Toggle* t : {FirstMoveAuto, FirstMoveBlack, FirstMoveWhite})
-        if (t) t->onValueChanged.addListener(bind(&SettingsController::onFirstMoveChange));
     for (engine::Toggle* t : {PromotionQueen, PromotionAny})
         if (t) t->onValueChanged.addListener(bind(&SettingsController::onPromotionRuleChange));
     if (Music) Music->onValueChanged.addListener(bind(&SettingsController::onMusicChange));
     if (Sound) Sound->onValueChanged.addListener(bind(&SettingsController::onSoundChange));
     if (MusicSlider)
-        MusicSlider->onValueChanged.addListener([](float value) {
-            reportingStoreErrors([value] {
+        MusicSlider->onValueChanged.addListener([self](float value) {
+            reportingStoreErrors([self, value] {
                 if (SoundController* sc = SoundController::Instance()) sc->SetVolumeMusic(value);
+                if (SettingsController* s = self.get())
+                    s->showUnmuted(s->Music, SoundController::IsMuteMusic());
             });
         });
     if (SoundSlider)
-        SoundSlider->onValueChanged.addListener([](float value) {
-            reportingStoreErrors([value] {
+        SoundSlider->onValueChanged.addListener([self](float value) {
+            reportingStoreErrors([self, value] {
                 SoundController* sc = SoundController::Instance();
                 if (!sc) return;
                 if (SoundController::IsMute()) sc->SetMuteSound(false);
                 sc->SetVolumeSound(value);
+                if (SettingsController* s = self.get()) s->showUnmuted(s->Sound, SoundController::IsMute());
             });
         });
     if (ShowLastMove)
@@ -129,25 +124,9 @@ void SettingsController::initCallBack() {
 }
 
 void SettingsController::onPlayAsChange() {
-    const auto setFirstMoveInteractable = [this](bool on) {
-        for (engine::Toggle* t : {FirstMoveAuto, FirstMoveBlack, FirstMoveWhite})
-            if (t) t->interactable = on;
-    };
-    if (PlayAsAuto && PlayAsAuto->isOn()) {
-        _playAs = PlayAsType::Auto;
-        if (FirstMoveAuto) FirstMoveAuto->setIsOn(true);
-        setFirstMoveInteractable(false);
-    } else {
-        setFirstMoveInteractable(true);
-    }
+    if (PlayAsAuto && PlayAsAuto->isOn()) _playAs = PlayAsType::Auto;
     if (PlayAsBlack && PlayAsBlack->isOn()) _playAs = PlayAsType::BLACK;
     if (PlayAsWhite && PlayAsWhite->isOn()) _playAs = PlayAsType::WHITE;
-}
-
-void SettingsController::onFirstMoveChange() {
-    if (FirstMoveAuto && FirstMoveAuto->isOn()) _firstMove = ::FirstMove::Auto;
-    if (FirstMoveBlack && FirstMoveBlack->isOn()) _firstMove = ::FirstMove::BLACK;
-    if (FirstMoveWhite && FirstMoveWhite->isOn()) _firstMove = ::FirstMove::WHITE;
 }
 
 void SettingsController::onPromotionRuleChange() {
@@ -165,10 +144,15 @@ void SettingsController::onMusicChange() {
     if (SoundController* sc = SoundController::Instance()) sc->SetMuteMusic(!_musicOn);
 }
 
+void SettingsController::showUnmuted(engine::Toggle* toggle, bool muted) {
+    // Switching it on runs the toggle's own handler, which keeps the working value in step.
+    if (toggle && !muted && !toggle->isOn()) toggle->setIsOn(true);
+}
+
 void SettingsController::saveData() {
     if (SoundController* sc = SoundController::Instance()) sc->SaveVolume();
     ::GameInfo& info = GameInfo();
-    info.CurrentPlayAsType = _playAs;
+    info.setPlayAs(_playAs);
     info.FirstMove = _firstMove;
     info.PromotionRule = _promotion;
     info.ShowLastMove = _showLastMove ? 1 : 0;

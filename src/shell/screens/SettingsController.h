@@ -1,6 +1,8 @@
 #pragma once
 // The settings popup: shows the current settings, lets the player change them and writes them back
-// when it closes. Mute switches and volumes act on the sound service at once.
+// when it closes. Mute switches and volumes act on the sound service at once; a slider that unmutes
+// its sound switches that sound's toggle on. "Play as" is the colour of every new game (White, Black,
+// or a fresh random one); "First move" only shows White, locked, since White always moves first.
 #include <functional>
 
 #include "app/GameController.h"
@@ -16,9 +18,7 @@ class SettingsController : public BasicPopup {
     engine::Toggle* PlayAsAuto = nullptr;
     engine::Toggle* PlayAsBlack = nullptr;
     engine::Toggle* PlayAsWhite = nullptr;
-    engine::Toggle* FirstMoveAuto = nullptr;
-    engine::Toggle* FirstMoveBlack = nullptr;
-    engine::Toggle* FirstMoveWhite = nullptr;
+    engine::Toggle* FirstMoveWhite = nullptr;  // locked on
     engine::Toggle* PromotionQueen = nullptr;
     engine::Toggle* PromotionAny = nullptr;
     engine::Toggle* Music = nullptr;
@@ -43,7 +43,8 @@ class SettingsController : public BasicPopup {
     void Init() override;
     void initValue();
     void initCallBack();
-    // Writes the working values back. A refused write of the preference store raises its error.
+    // Writes the working values back ("Play as" through GameInfo::setPlayAs, which also keeps the old
+    // colour entry). A refused write of the preference store raises its error.
     void saveData();
     // Saves and closes like the close button.
     void OnBackButtonPressed() override;
@@ -52,12 +53,13 @@ class SettingsController : public BasicPopup {
     ::GameInfo& GameInfo() const { return *::GameController::Instance().myGameInfo; }
 
     void onPlayAsChange();
-    void onFirstMoveChange();
     void onPromotionRuleChange();
     void onSoundChange();
     void onMusicChange();
 
   private:
+    // After a slider moved: a sound the slider unmuted shows its toggle on.
+    void showUnmuted(engine::Toggle* toggle, bool muted);
     // The close button's work: a store that refuses the write keeps the popup open and says why.
     void saveAndClose();
     // Runs a handler that writes the store; a refusal becomes a toast instead of ending the program.

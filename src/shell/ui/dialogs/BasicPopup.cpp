@@ -1,6 +1,15 @@
 #include "shell/ui/dialogs/BasicPopup.h"
 
 #include "platform/engine/Tween.h"
+#include "shell/scenes/BackKeyStack.h"
+
+void BasicPopup::OnEnable() {
+    BackKeyStack::Push(this);
+}
+
+void BasicPopup::OnDisable() {
+    BackKeyStack::Remove(this);
+}
 
 void BasicPopup::Start() {
     BaseMonoController::Start();

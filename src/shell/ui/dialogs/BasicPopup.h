@@ -1,6 +1,6 @@
 #pragma once
 // A window that fades and scales in when it starts and out when it closes, with a close callback.
-// The back key closes it.
+// While active it is on the back-key stack: the back key closes it and reaches nothing under it.
 #include <functional>
 
 #include "platform/engine/Widgets.h"
@@ -33,7 +33,9 @@ class BasicPopup : public BaseMonoController {
     void animateOut(std::function<void()> onComplete);
 
   protected:
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
 
   private:
     bool _closing = false;

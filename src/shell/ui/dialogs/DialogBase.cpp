@@ -1,6 +1,7 @@
 #include "shell/ui/dialogs/DialogBase.h"
 
 #include "platform/engine/Engine.h"
+#include "shell/scenes/BackKeyStack.h"
 #include "shell/ui/dialogs/DialogManager.h"
 
 void DialogManager::Add(int id, DialogBase* dialog) {
@@ -42,8 +43,16 @@ void DialogBase::createObject(const std::string& prefabName, const std::string& 
         layerName);
 }
 
+void DialogBase::OnEnable() {
+    BackKeyStack::Push(this);
+}
+
+void DialogBase::OnDisable() {
+    BackKeyStack::Remove(this);
+}
+
 void DialogBase::Update(float) {
-    if (_isEnableBackButtonHandler && engine::input().backKeyDown()) Dismiss();
+    if (BackKeyStack::Claim(this) && _isEnableBackButtonHandler) Dismiss();
 }
 
 void DialogBase::OnBackButtonPressed() {

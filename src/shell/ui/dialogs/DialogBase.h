@@ -1,7 +1,8 @@
 #pragma once
 // A message box created asynchronously on an overlay canvas, optionally on a dimming layer; it
 // registers under an id (a newer dialog with the same id replaces it) and can be dismissed by the back
-// key or a tap outside.
+// key or a tap outside. While active it is on the back-key stack, so a press never reaches what lies
+// under it; one without its back handler just swallows the press.
 #include <functional>
 #include <string>
 
@@ -52,7 +53,9 @@ class DialogBase : public engine::Component {
     void OnDismissDialog();
 
   protected:
+    void OnEnable() override;
     void Update(float dt) override;
+    void OnDisable() override;
 
   private:
     static void createObject(const std::string& prefabName, const std::string& layerName, bool isDialogLayer,
