@@ -227,6 +227,7 @@ TEST_F(SnapshotTest, MovesThatAreNotLegalAreNotReplayed) {
         SCOPED_TRACE(c.what);
         ChessSnapshot snapshot;
         snapshot.movesHistory = {c.move};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         ASSERT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Ok);
@@ -250,6 +251,7 @@ TEST_F(SnapshotTest, BestResponseChainsAreResolvedWithoutRecursion) {
         auto chain = chainOf(ChessProgressUtils::kMaxResponseChain);
         ChessSnapshot snapshot;
         snapshot.movesHistory = {chain[0]};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         ASSERT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Ok);
@@ -262,6 +264,7 @@ TEST_F(SnapshotTest, BestResponseChainsAreResolvedWithoutRecursion) {
         auto chain = chainOf(ChessProgressUtils::kMaxResponseChain + 1);
         ChessSnapshot snapshot;
         snapshot.movesHistory = {chain[0]};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         EXPECT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Damaged);
@@ -272,6 +275,7 @@ TEST_F(SnapshotTest, BestResponseChainsAreResolvedWithoutRecursion) {
         chain[2]->bestResponse = chain[0];
         ChessSnapshot snapshot;
         snapshot.movesHistory = {chain[1]};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         EXPECT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Damaged);
