@@ -218,6 +218,12 @@ TEST(AtomicFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
     EXPECT_EQ(readText(dir.file("real/f.dat")), "chain");
     EXPECT_EQ(readText(dir.file("real/new.dat")), "dangling");
     EXPECT_EQ(dir.names().size(), 4u);  // real, link, chain, dangling: no temporary left
+
+    // A damaged file behind the link is the one set aside; the link stays for the next write.
+    std::string aside = platform::keepAside(dir.file("chain"));
+    EXPECT_EQ(aside.rfind(dir.file("real/f.dat.damaged-"), 0), 0u) << aside;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("chain")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("real/f.dat")));
 }
 
 TEST(AtomicFile, ALimitOnFileSizeFailsTheWriteWithTheSystemsReason) {

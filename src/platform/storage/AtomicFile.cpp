@@ -110,7 +110,9 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-std::string keepAside(const std::string& path, bool copy, std::string* error) {
+std::string keepAside(const std::string& linkOrPath, bool copy, std::string* error) {
+    // Behind a link it is the file that is damaged: it moves, the link stays for the next write.
+    const std::string path = followLinks(linkOrPath).string();
     const std::string stem = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::error_code ec;
     std::string aside = stem;

@@ -19,7 +19,8 @@ bool readWholeFile(const std::string& path, std::string& bytes);
 
 // Keeps a file that could not be read as "<path>.damaged-<seconds since 1970>" (a numbered suffix
 // when that name is taken), moved away or, with copy, copied so that the original stays in place.
-// Returns the new name, or empty (with the reason in *error) when that failed.
+// Returns the new name, or empty (with the reason in *error) when that failed. Behind a symbolic
+// link, the file it names is the one kept aside.
 std::string keepAside(const std::string& path, bool copy = false, std::string* error = nullptr);
 
 // Whether a file name is one of writeFileAtomically's temporaries (".<name>.tmp-XXXXXX").
