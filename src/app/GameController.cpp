@@ -1,6 +1,8 @@
 #include "app/GameController.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataFolder.h"
 #include "settings/StageManager.h"
 #include "shell/scenes/Loading.h"
 
@@ -20,6 +22,8 @@ void GameController::DestroyInstance() {
 }
 
 void GameController::LoadData() {
+    // What an interrupted save left behind goes before anything reads the folder.
+    platform::removeAtomicTemporaries(platform::DataFolder::path());
     myGameInfo = std::make_unique<GameInfo>();
     myGameInfo->LoadData();
     loadSkinsSprite();

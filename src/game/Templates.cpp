@@ -33,7 +33,8 @@ GameObject* toastPanel(GameObject* parent) {
     GameObject* go = back->gameObject();
     go->addComponent<engine::CanvasGroup>()->blocksRaycasts = false;
     auto* toast = go->addComponent<ToastV2>();
-    toast->_content = ui::text(go, "Content", "", {0, 2}, {780, 120}, 50, ui::color::cream, true);
+    toast->_content = ui::text(go, "Content", "", {0, 2}, {780, 120}, 46, ui::color::cream, true);
+    toast->_content->wrap = true;  // a failure's reason may not fit on one line
     return go;
 }
 

@@ -338,6 +338,14 @@ ChessProgressUtils::DecodeStatus ChessProgressUtils::Decode(const std::string& b
     bool ok = items && items->isArray && items->elementType.binaryType == nrbf::BinaryType::Class &&
               items->elementType.className == "ktSimpleMove" && size >= 0 &&
               size <= static_cast<int64_t>(items->values.size());
+    // The slots past the size are the list's spare capacity: a move there is a list that lies about
+    // its length.
+    for (size_t i = ok ? static_cast<size_t>(size) : 0; ok && i < items->values.size(); ++i) {
+        if (items->values[i].kind != Value::Kind::Null) {
+            for (auto& [id, move] : moves) move->bestResponse.reset();
+            return damaged("the move list holds items past its size");
+        }
+    }
     for (int64_t i = 0; ok && i < size; ++i) {
         const Value& item = items->values[i];
         auto move = item.kind == Value::Kind::Reference ? moves.find(item.id) : moves.end();
@@ -351,31 +359,38 @@ ChessProgressUtils::DecodeStatus ChessProgressUtils::Decode(const std::string& b
         for (auto& [id, move] : moves) move->bestResponse.reset();
         return damaged("the move list's items are not move records");
     }
+    if (std::string why; !CountersFit(*out, &why)) {
+        for (auto& [id, move] : moves) move->bestResponse.reset();
+        return damaged(why);
+    }
     snapshot = std::move(out);
     return DecodeStatus::Ok;
 }
 
-bool ChessProgressUtils::WriteSnapshotFile(const std::string& path, const ChessSnapshot& snapshot) {
-    std::string error;
-    if (!platform::writeFileAtomically(path, Encode(snapshot), &error)) {
-        platform::Log::debug("cannot save the game: " + error);
-        return false;
+bool ChessProgressUtils::WriteSnapshotFile(const std::string& path, const ChessSnapshot& snapshot,
+                                           std::string* error, std::string* systemReason) {
+    std::string why;
+    if (!platform::writeFileAtomically(path, Encode(snapshot), &why, systemReason)) {
+        platform::Log::debug("cannot save the game: " + why);
+        return setError(error, why);
     }
     return true;
 }
 
-std::shared_ptr<ChessSnapshot> ChessProgressUtils::ReadSnapshotFile(const std::string& path) {
+std::shared_ptr<ChessSnapshot> ChessProgressUtils::ReadSnapshotFile(const std::string& path,
+                                                                    std::string* error) {
     std::error_code ec;
     // A folder in the file's place counts as no file.
     if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) return nullptr;
     std::string bytes;
-    std::string error = "cannot read the file";
+    std::string why = "cannot read the file";
     std::shared_ptr<ChessSnapshot> snapshot;
     DecodeStatus status = DecodeStatus::Damaged;
-    if (platform::readWholeFile(path, bytes)) status = Decode(bytes, snapshot, &error);
+    if (platform::readWholeFile(path, bytes)) status = Decode(bytes, snapshot, &why);
     if (status == DecodeStatus::Damaged) {
         platform::Log::debug("Load Error");
-        platform::Log::debug(path + ": " + error);
+        platform::Log::debug(path + ": " + why);
+        setError(error, why);
     }
     return snapshot;
 }
@@ -385,24 +400,60 @@ static void ensureDataPath() {
     if (ChessProgressUtils::DataPath.empty()) ChessProgressUtils::InitDataPath();
 }
 
-bool ChessProgressUtils::SaveSnapshot(const std::shared_ptr<ChessSnapshot>& snapshot, int AILevel) {
+bool ChessProgressUtils::SaveSnapshot(const std::shared_ptr<ChessSnapshot>& snapshot, int AILevel,
+                                      std::string* systemReason) {
     if (!snapshot) return false;
     ensureDataPath();
-    return WriteSnapshotFile(DataPath + SnapshotFileNameWithAILevel(AILevel), *snapshot);
+    return WriteSnapshotFile(DataPath + SnapshotFileNameWithAILevel(AILevel), *snapshot, nullptr,
+                             systemReason);
 }
 
-std::shared_ptr<ChessSnapshot> ChessProgressUtils::LoadSnapShot(int difficulty) {
+std::shared_ptr<ChessSnapshot> ChessProgressUtils::LoadSnapShot(int difficulty, bool* damaged) {
     ensureDataPath();
-    return ReadSnapshotFile(DataPath + SnapshotFileNameWithAILevel(difficulty));
+    if (damaged) *damaged = false;
+    const std::string path = DataPath + SnapshotFileNameWithAILevel(difficulty);
+    std::string error;
+    std::shared_ptr<ChessSnapshot> snapshot = ReadSnapshotFile(path, &error);
+    // A game that decodes but does not replay is as lost as one that does not decode.
+    if (snapshot) {
+        ktBoard trial;
+        if (!ReplaySnapshot(*snapshot, trial, &error)) snapshot.reset();
+    }
+    if (snapshot || error.empty()) return snapshot;
+    // Kept aside before the next save of this level replaces it.
+    std::string why;
+    std::string aside = platform::keepAside(path, false, &why);
+    platform::Log::debug(aside.empty() ? "could not set the damaged game aside: " + why
+                                       : "the damaged game is kept as " + aside);
+    if (damaged) *damaged = true;
+    return nullptr;
 }
 
-bool ChessProgressUtils::ReplaySnapshot(const ChessSnapshot& snapshot, ktBoard& board) {
+bool ChessProgressUtils::CountersFit(const ChessSnapshot& snapshot, std::string* error) {
+    const int64_t made = snapshot.moveCount, undone = snapshot.undoCount;
+    const auto size = static_cast<int64_t>(snapshot.movesHistory.size());
+    if (made < 0 || undone < 0) return setError(error, "negative move counters");
+    if (undone > made) return setError(error, "more moves taken back than made");
+    if (made < size) return setError(error, "fewer moves made than the history holds");
+    // The board counts on from here, its own trial moves included: leave it room to do so.
+    if (made > kMaxCounter) return setError(error, "move counters too large");
+    return true;
+}
+
+bool ChessProgressUtils::ReplaySnapshot(const ChessSnapshot& snapshot, ktBoard& board, std::string* error) {
     const bool promotionToAny = board.promotionToAny;
+    auto refuse = [&](const std::string& why) {
+        board.promotionToAny = promotionToAny;
+        platform::Log::debug("Load Error");
+        platform::Log::debug(why);
+        return setError(error, why);
+    };
+    if (std::string why; !CountersFit(snapshot, &why)) return refuse(why);
     for (const ktMovePtr& record : snapshot.movesHistory) {
         const ktSimpleMove& m = *record;
+        const std::string name = "saved move " + std::to_string(m.from) + "-" + std::to_string(m.to);
         const bool white = board.whiteTurnToMove();
-        bool legal = false;
-        bool promotes = false;
+        ktMovePtr legal;
         for (const ktMovePtr& candidate : board.findStrictLegalMoves(white)) {
             if (candidate->from != m.from || candidate->to != m.to || candidate->kind() != m.kind()) continue;
             if (m.kind() == ktMoveKind::Castling) {
@@ -414,22 +465,30 @@ bool ChessProgressUtils::ReplaySnapshot(const ChessSnapshot& snapshot, ktBoard& 
                     static_cast<const ktEnPassantMove&>(*candidate).attackingSquare)
                     continue;
             }
-            legal = true;
-            promotes = std::abs(board.squares[m.from]) == 1 && (white ? m.to < 8 : m.to >= 56);
+            legal = candidate;
             break;
         }
+        if (!legal) return refuse(name + " is not legal in its position");
+
+        const bool promotes = std::abs(board.squares[m.from]) == 1 && (white ? m.to < 8 : m.to >= 56);
         // A chosen piece must be a rook, knight, bishop or queen of the mover's colour, on a promotion.
         const int piece = white ? m.promotionTo : -m.promotionTo;
-        if (legal && m.promotionTo != 0 && !(promotes && piece >= 2 && piece <= 5)) legal = false;
-        if (!legal) {
-            board.promotionToAny = promotionToAny;
-            platform::Log::debug("Load Error");
-            platform::Log::debug("saved move " + std::to_string(m.from) + "-" + std::to_string(m.to) +
-                                 " is not legal in its position");
-            return false;
-        }
+        if (m.promotionTo != 0 && !(promotes && piece >= 2 && piece <= 5))
+            return refuse(name + " is not legal in its position");
+        if (m.queened && !promotes) return refuse(name + " claims a promotion it does not make");
+        // What the move takes, as the board will record it; a record may leave it out, not name another.
+        const std::int8_t takes = m.kind() == ktMoveKind::Castling ? legal->capturedType
+                                  : m.kind() == ktMoveKind::EnPassant
+                                      ? board.squares[static_cast<const ktEnPassantMove&>(m).attackingSquare]
+                                      : board.squares[m.to];
+        if (m.capturedType != 0 && m.capturedType != takes)
+            return refuse(name + " claims a capture it does not make");
+
+        // The board's own record is played, never the file's: the file's other fields (values, chains of
+        // answers) stay out of the game.
+        legal->promotionTo = m.promotionTo;
         board.promotionToAny = promotionToAny || m.promotionTo != 0;
-        board.move(record);
+        board.move(legal);
         board.promotionToAny = promotionToAny;
     }
     board.moveCount = snapshot.moveCount;

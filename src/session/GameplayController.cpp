@@ -86,6 +86,7 @@ void GameplayController::initAI(int aiLevel) {
 
 void GameplayController::Init(const std::shared_ptr<ChessSnapshot>& snapshot) {
     lastMove = nullptr;
+    _toldSaveFailure = false;
     playerIsWhite = platform::PreferenceStore::shared().getInt(kPlayerIsWhiteKey, 0) == 1;
     if (vsAI()) initAI(static_cast<int>(mode()));
     if (_gameTime)
@@ -203,11 +204,17 @@ void GameplayController::writeSnapshot(bool emptyHistory) {
         snapshot->moveCount = _gameLogic->moveCount;
         snapshot->undoCount = _gameLogic->revertCount;
     }
-    // A refused write is logged where it happens; the turn goes on either way.
+    // A refused write is logged where it happens and told to the player once; the turn goes on.
+    std::string reason;
+    bool saved = false;
     try {
-        ChessProgressUtils::SaveSnapshot(snapshot, static_cast<int>(mode()));
+        saved = ChessProgressUtils::SaveSnapshot(snapshot, static_cast<int>(mode()), &reason);
     } catch (const std::exception& e) {
-        platform::Log::debug(std::string("snapshot not written: ") + e.what());
+        reason = e.what();
+    }
+    if (!saved && !_toldSaveFailure) {
+        _toldSaveFailure = true;
+        ToastManager::Instance().ShowToast("Your game cannot be saved: " + reason);
     }
 }
 

@@ -128,5 +128,6 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool _computerThinking = false;
     bool _choosingPromotion = false;
     bool _leaving = false;
+    bool _toldSaveFailure = false;  // a save that fails is told once a game, not at every turn
     std::deque<std::string> _script;
 };

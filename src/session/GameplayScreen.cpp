@@ -5,6 +5,7 @@
 #include "shell/ads/AdManager.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/overlays/ToastManager.h"
 
 void GameplayController::Start() {
     const bool fresh = startNewGame;
@@ -12,7 +13,11 @@ void GameplayController::Start() {
     _script.assign(scriptedMoves.begin(), scriptedMoves.end());
     scriptedMoves.clear();
 
-    std::shared_ptr<ChessSnapshot> snapshot = ChessProgressUtils::LoadSnapShot(static_cast<int>(mode()));
+    bool damaged = false;
+    std::shared_ptr<ChessSnapshot> snapshot =
+        ChessProgressUtils::LoadSnapShot(static_cast<int>(mode()), &damaged);
+    // The damaged file is already set aside; the player learns why the game starts afresh.
+    if (damaged) ToastManager::Instance().ShowToast("Your saved game could not be read");
     // Only an unfinished game of this level is resumed; the picker always starts a new one.
     const bool resume = vsAI() && !fresh && snapshot && !snapshot->movesHistory.empty() &&
                         snapshot->difficutly == static_cast<std::int32_t>(mode());

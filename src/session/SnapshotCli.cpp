@@ -1,5 +1,7 @@
 #include "session/SnapshotCli.h"
 
+#include <filesystem>
+#include <system_error>
 
 #include "platform/base/Log.h"
 #include "rules/ktBoard.h"
@@ -26,6 +28,7 @@ bool playMoves(ktBoard& board, const std::vector<std::string>& moves, std::ostre
 
 int writeCommand(const std::vector<std::string>& args, std::ostream& err) {
     std::string file;
+    bool haveFile = false;
     int level = 0;
     bool playerIsWhite = true;
     bool promotionAny = false;
@@ -36,6 +39,8 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& err) {
             if (++i >= args.size()) return usage(err, "--level needs a number");
             auto n = ZPlayerPrefs::ParseInt(args[i]);
             if (!n) return usage(err, "--level needs a number, not '" + args[i] + "'");
+            // The four computer levels and the two-player game.
+            if (*n < 0 || *n > 4) return usage(err, "--level must be 0 to 4, not " + std::to_string(*n));
             level = *n;
         } else if (a == "--player-black") {
             playerIsWhite = false;
@@ -43,13 +48,15 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& err) {
             promotionAny = true;
         } else if (a.rfind("--", 0) == 0) {
             return usage(err, "unknown option '" + a + "'");
-        } else if (file.empty()) {
+        } else if (!haveFile) {
             file = a;
+            haveFile = true;
         } else {
             moves.push_back(a);
         }
     }
-    if (file.empty()) return usage(err, "snapshot write needs a FILE");
+    if (!haveFile) return usage(err, "snapshot write needs a FILE");
+    if (file.empty()) return usage(err, "snapshot write needs a FILE, not an empty name");
 
     ktBoard board;
     board.promotionToAny = promotionAny;
@@ -63,8 +70,9 @@ int writeCommand(const std::vector<std::string>& args, std::ostream& err) {
     snapshot.movesHistory = board.moves;
     snapshot.moveCount = board.moveCount;
     snapshot.undoCount = board.revertCount;
-    if (!ChessProgressUtils::WriteSnapshotFile(file, snapshot)) {
-        err << "cannot write " << file << '\n';
+    std::string reason;
+    if (!ChessProgressUtils::WriteSnapshotFile(file, snapshot, nullptr, &reason)) {
+        err << "cannot write " << file << ": " << reason << '\n';
         return 1;
     }
     return 0;
@@ -74,12 +82,20 @@ int readCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     if (args.size() != 1) return usage(err, "snapshot read needs exactly one FILE");
     // The reader's own log lines would repeat what this command prints.
     platform::Log::Sink previous = platform::Log::setSink([](const std::string&) {});
-    std::shared_ptr<ChessSnapshot> snapshot = ChessProgressUtils::ReadSnapshotFile(args[0]);
+    const std::string& file = args[0];
+    std::string why;
+    std::shared_ptr<ChessSnapshot> snapshot = ChessProgressUtils::ReadSnapshotFile(file, &why);
     ktBoard board;
-    bool replayed = snapshot && ChessProgressUtils::ReplaySnapshot(*snapshot, board);
+    bool replayed = snapshot && ChessProgressUtils::ReplaySnapshot(*snapshot, board, &why);
     platform::Log::setSink(previous);
     if (!replayed) {
+        // The first line is what scripts look for; the detail follows it.
         err << "Load Error\n";
+        std::error_code ec;
+        if (why.empty() && !std::filesystem::exists(file, ec)) why = "no such file";
+        if (why.empty() && std::filesystem::is_directory(file, ec)) why = "a folder, not a file";
+        if (why.empty()) why = "not a saved game";
+        err << "chess-cli: " << file << ": " << why << '\n';
         return 1;
     }
     auto flag = [](bool b) { return b ? "true" : "false"; };

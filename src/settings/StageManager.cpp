@@ -76,7 +76,9 @@ const StageMap* StageManager::ladder(GameModeType type) const {
 void StageManager::LoadStage() {
     for (GameModeType level : kLevels) {
         std::string path = filePath(fileName(level));
-        std::optional<StageMap> loaded = StageUtils::LoadData(path);
+        std::string damage;
+        std::optional<StageMap> loaded = StageUtils::LoadData(path, &damage);
+        if (!damage.empty()) _problems.push_back(path + " is damaged: " + damage);
         StageMap& map = *ladder(level);
         if (loaded) {
             map = std::move(*loaded);
@@ -84,8 +86,16 @@ void StageManager::LoadStage() {
         }
         map.clear();
         for (int32_t id = 0; id < MAX_LEVEL; ++id) map.emplace(id, std::make_shared<StageInfo>(id));
-        StageUtils::Save(path, map);
+        save(level);
     }
+}
+
+bool StageManager::save(GameModeType type) {
+    const std::string path = filePath(fileName(type));
+    std::string error;
+    if (StageUtils::Save(path, *ladder(type), &error)) return true;
+    _problems.push_back("cannot write " + path + ": " + error);
+    return false;
 }
 
 int StageManager::getCurrentStage(GameModeType type) const {
@@ -109,7 +119,7 @@ void StageManager::UpdateStageResult(GameModeType type, int id, std::shared_ptr<
         auto next = map->find(id + 1);
         if (next != map->end() && next->second) next->second->IsUnlock = 1;
     }
-    StageUtils::Save(filePath(fileName(type)), *map);
+    save(type);
 }
 
 std::vector<std::shared_ptr<StageInfo>> StageManager::getListWithPage(GameModeType mode, int page) const {

@@ -44,6 +44,10 @@ class StageManager {
     // Stage id + 1 of the level, or none.
     std::shared_ptr<StageInfo> getNextStageInfo(GameModeType mode, int id) const;
 
+    // What went wrong with the files since this instance was made, one line each: a ladder file that
+    // could not be read ("FILE is damaged: why") or written ("cannot write FILE: why").
+    const std::vector<std::string>& problems() const { return _problems; }
+
     // The path of a level's file: the folder, "//", the name.
     std::string filePath(const char* fileName) const { return _folder + "//" + fileName; }
 
@@ -53,5 +57,8 @@ class StageManager {
     StageMap* ladder(GameModeType type);
     static const char* fileName(GameModeType type);
 
+    bool save(GameModeType type);
+
     std::string _folder;
+    std::vector<std::string> _problems;
 };

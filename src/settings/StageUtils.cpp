@@ -221,7 +221,7 @@ bool StageUtils::AcceptsClass(const nrbf::ClassShape& shape) {
     return acceptShape(shape);
 }
 
-std::optional<StageMap> StageUtils::LoadData(const std::string& fileName) {
+std::optional<StageMap> StageUtils::LoadData(const std::string& fileName, std::string* damage) {
     std::error_code ec;
     // A folder in the file's place counts as no file.
     if (!std::filesystem::exists(fileName, ec) || std::filesystem::is_directory(fileName, ec))
@@ -235,16 +235,17 @@ std::optional<StageMap> StageUtils::LoadData(const std::string& fileName) {
             "There seems to be a file that contains friends information but somehow there is a problem with "
             "reading it.");
         platform::Log::debug(fileName + ": " + error);
+        fail(damage, error);
         return StageMap();
     }
     return map;
 }
 
-bool StageUtils::Save(const std::string& fileName, const StageMap& data) {
-    std::string error;
-    if (!platform::writeFileAtomically(fileName, Encode(data), &error)) {
-        platform::Log::debug("cannot save stages: " + error);
-        return false;
+bool StageUtils::Save(const std::string& fileName, const StageMap& data, std::string* error) {
+    std::string why;
+    if (!platform::writeFileAtomically(fileName, Encode(data), &why)) {
+        platform::Log::debug("cannot save stages: " + why);
+        return fail(error, why);
     }
     return true;
 }

@@ -9,10 +9,12 @@
 
 class StageUtils {
   public:
-    // None when the file does not exist; an empty map (with a log line) when it cannot be read or decoded.
-    static std::optional<StageMap> LoadData(const std::string& fileName);
-    // Replaces the file atomically. False (with a log line) when any step fails; the file is then as it was.
-    static bool Save(const std::string& fileName, const StageMap& data);
+    // None when the file does not exist; an empty map (with a log line, and the reason in *damage)
+    // when it cannot be read or decoded.
+    static std::optional<StageMap> LoadData(const std::string& fileName, std::string* damage = nullptr);
+    // Replaces the file atomically. False (with a log line, and the reason in *error) when any step
+    // fails; the file is then as it was.
+    static bool Save(const std::string& fileName, const StageMap& data, std::string* error = nullptr);
 
     static std::string Encode(const StageMap& data);
     // None, with the reason in *error, for anything but a well-formed stage dictionary.

@@ -10,6 +10,11 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "chess-cli: stages needs exactly one DIR\n";
         return 2;
     }
+    if (args[0].empty()) {
+        err << "chess-cli: stages needs a DIR, not an empty name\n";
+        return 2;
+    }
+    // A folder that cannot be made shows as ladders that cannot be written, below.
     std::error_code ec;
     std::filesystem::create_directories(args[0], ec);
     StageManager::SetDataPath(args[0]);
@@ -20,5 +25,7 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
                                                            {"HARD", GameModeType::HARD},
                                                            {"EXPERT", GameModeType::EXPERT}};
     for (const auto& [name, level] : levels) out << name << ' ' << manager.getCurrentStage(level) << '\n';
-    return 0;
+    out.flush();
+    for (const std::string& problem : manager.problems()) err << "chess-cli: " << problem << '\n';
+    return manager.problems().empty() ? 0 : 1;
 }

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/base/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/Nrbf.h"
 #include "rules/ktBoard.h"
 #include "session/ChessProgressUtils.h"
 #include "session/SnapshotCli.h"
@@ -227,6 +229,7 @@ TEST_F(SnapshotTest, MovesThatAreNotLegalAreNotReplayed) {
         SCOPED_TRACE(c.what);
         ChessSnapshot snapshot;
         snapshot.movesHistory = {c.move};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         ASSERT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Ok);
@@ -250,6 +253,7 @@ TEST_F(SnapshotTest, BestResponseChainsAreResolvedWithoutRecursion) {
         auto chain = chainOf(ChessProgressUtils::kMaxResponseChain);
         ChessSnapshot snapshot;
         snapshot.movesHistory = {chain[0]};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         ASSERT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Ok);
@@ -262,6 +266,7 @@ TEST_F(SnapshotTest, BestResponseChainsAreResolvedWithoutRecursion) {
         auto chain = chainOf(ChessProgressUtils::kMaxResponseChain + 1);
         ChessSnapshot snapshot;
         snapshot.movesHistory = {chain[0]};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         EXPECT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Damaged);
@@ -272,6 +277,7 @@ TEST_F(SnapshotTest, BestResponseChainsAreResolvedWithoutRecursion) {
         chain[2]->bestResponse = chain[0];
         ChessSnapshot snapshot;
         snapshot.movesHistory = {chain[1]};
+        snapshot.moveCount = 1;
         std::shared_ptr<ChessSnapshot> decoded;
         EXPECT_EQ(ChessProgressUtils::Decode(ChessProgressUtils::Encode(snapshot), decoded),
                   ChessProgressUtils::DecodeStatus::Damaged);
@@ -288,9 +294,118 @@ TEST_F(SnapshotTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(ChessProgressUtils::SaveSnapshot(snapshotOf(*play({"d2d4"}), 1, true), 1));
     ChessProgressUtils::DataPath = _dir.path() + "/missing";
     EXPECT_FALSE(ChessProgressUtils::SaveSnapshot(snapshotOf(*play({"d2d4"}), 0, true), 0));
+    // Below a regular file, which even root cannot write through; the player is told the system's words.
+    std::ofstream(_dir.file("plain")) << "x";
+    ChessProgressUtils::DataPath = _dir.file("plain");
+    std::string reason;
+    EXPECT_FALSE(ChessProgressUtils::SaveSnapshot(snapshotOf(*play({"d2d4"}), 0, true), 0, &reason));
+    EXPECT_EQ(reason, "Not a directory");
     EXPECT_TRUE(log.contains("cannot save the game"));
     EXPECT_EQ(readBytes(levelFile(0)), before);
     auto names = _dir.names();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"snapshot0.dat", "snapshot1.dat"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"plain", "snapshot0.dat", "snapshot1.dat"}));
+}
+
+namespace {
+
+// The game of kGame as written, changed by change before it is encoded; changeDocument edits the
+// stream's object graph itself (what the snapshot record cannot say).
+std::string forged(const std::function<void(ChessSnapshot&)>& change,
+                   const std::function<void(platform::nrbf::Document&)>& changeDocument = nullptr) {
+    auto board = play(kGame);
+    auto snapshot = snapshotOf(*board, 1, true);
+    change(*snapshot);
+    std::string bytes = ChessProgressUtils::Encode(*snapshot);
+    if (!changeDocument) return bytes;
+    auto all = [](const platform::nrbf::ClassShape&, const auto&) { return true; };
+    auto document = platform::nrbf::read(bytes, all).document;
+    changeDocument(*document);
+    return platform::nrbf::write(*document);
+}
+
+struct Forgery {
+    const char* name;
+    std::string bytes;
+};
+
+// Well-formed files whose records or counters do not fit the game they hold. kGame's plies: 0 e2e4,
+// 2 e4d5 (takes a pawn), 4 d5c6 en passant, 8 b7a8q (takes a rook), 11 e8g8 castling.
+std::vector<Forgery> forgeries() {
+    auto move = [](size_t ply, auto edit) {
+        return forged([=](ChessSnapshot& s) { edit(*s.movesHistory[ply]); });
+    };
+    auto counters = [](int32_t made, int32_t undone) {
+        return forged([=](ChessSnapshot& s) {
+            s.moveCount = made;
+            s.undoCount = undone;
+        });
+    };
+    const auto size = static_cast<int32_t>(kGame.size());
+    return {
+        {"quiet-move-claims-promotion", move(0, [](ktSimpleMove& m) { m.queened = true; })},
+        {"capture-claims-promotion", move(2, [](ktSimpleMove& m) { m.queened = true; })},
+        {"castling-claims-promotion", move(11, [](ktSimpleMove& m) { m.queened = true; })},
+        {"quiet-move-claims-capture", move(0, [](ktSimpleMove& m) { m.capturedType = -1; })},
+        {"capture-claims-another-piece", move(2, [](ktSimpleMove& m) { m.capturedType = -5; })},
+        {"en-passant-claims-another-piece", move(4, [](ktSimpleMove& m) { m.capturedType = -2; })},
+        {"promotion-claims-another-piece", move(8, [](ktSimpleMove& m) { m.capturedType = -5; })},
+        {"castling-claims-capture", move(11, [](ktSimpleMove& m) { m.capturedType = 2; })},
+        {"negative-move-count", counters(-1, 0)},
+        {"negative-undo-count", counters(size, -1)},
+        {"more-undone-than-made", counters(size, size + 1)},
+        {"fewer-made-than-listed", counters(size - 1, 0)},
+        {"counters-at-the-int-limit", counters(INT32_MAX, 0)},
+        {"items-past-the-size", forged([](ChessSnapshot&) {},
+                                       [](platform::nrbf::Document& d) {
+                                           d.objects[3].values[1] = platform::nrbf::Value::int32(14);
+                                       })},
+    };
+}
+
+}  // namespace
+
+TEST_F(SnapshotTest, ForgedButWellFormedFilesAreRefusedAndKeptAside) {
+    for (const Forgery& f : forgeries()) {
+        SCOPED_TRACE(f.name);
+        std::filesystem::remove_all(_dir.path());
+        std::filesystem::create_directories(_dir.path());
+        std::ofstream(levelFile(1), std::ios::binary) << f.bytes;
+        platform::LogCapture log;
+        bool damaged = false;
+        EXPECT_EQ(ChessProgressUtils::LoadSnapShot(1, &damaged), nullptr);
+        EXPECT_TRUE(damaged);
+        EXPECT_TRUE(log.contains("Load Error"));
+        // Kept aside, so the next save of the level does not destroy it.
+        auto names = _dir.names();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("snapshot1.dat.damaged-", 0), 0u);
+        EXPECT_EQ(readBytes(_dir.file(names[0])), f.bytes);
+    }
+    // The same game unforged loads, and nothing is set aside.
+    std::ofstream(levelFile(1), std::ios::binary | std::ios::trunc) << forged([](ChessSnapshot&) {});
+    bool damaged = true;
+    EXPECT_NE(ChessProgressUtils::LoadSnapShot(1, &damaged), nullptr);
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(_dir.names().size(), 2u);
+}
+
+TEST_F(SnapshotTest, TheReplayPlaysTheBoardsOwnMovesAndTakesBackToTheStart) {
+    // A file may leave out what a move takes, and its records carry chains the game has no use for.
+    std::string bytes = forged([](ChessSnapshot& s) {
+        s.movesHistory[2]->capturedType = 0;
+        s.movesHistory[8]->capturedType = 0;
+        s.movesHistory[0]->bestResponse = s.movesHistory[1];
+    });
+    std::shared_ptr<ChessSnapshot> decoded;
+    ASSERT_EQ(ChessProgressUtils::Decode(bytes, decoded), ChessProgressUtils::DecodeStatus::Ok);
+    ktBoard board;
+    const std::string start = board.boardToFEN();
+    ASSERT_TRUE(ChessProgressUtils::ReplaySnapshot(*decoded, board));
+    ASSERT_EQ(board.moves.size(), kGame.size());
+    for (size_t i = 0; i < kGame.size(); ++i) EXPECT_NE(board.moves[i], decoded->movesHistory[i]) << i;
+    EXPECT_EQ(board.moves[0]->bestResponse, nullptr);
+    EXPECT_EQ(board.boardToFEN(), play(kGame)->boardToFEN());
+    while (!board.moves.empty()) board.revert();
+    EXPECT_EQ(board.boardToFEN(), start);
 }

@@ -5,6 +5,7 @@
 
 #include "../fuzz/nrbf_fuzz_entry.h"
 #include "platform/storage/AtomicFile.h"
+#include "rules/ktBoard.h"
 #include "session/ChessProgressUtils.h"
 #include "settings/StageUtils.h"
 
@@ -31,4 +32,22 @@ TEST(NrbfCorpus, FilesOfTheEarlierBuildStillLoad) {
     auto stages = StageUtils::Decode(bytes);
     ASSERT_TRUE(stages);
     EXPECT_EQ(stages->size(), 3u);
+}
+
+// The forged seeds are well-formed streams whose games do not hold together: none may load as a game.
+TEST(NrbfCorpus, ForgedGamesAreRefused) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NRBF_CORPUS_DIR)) {
+        if (entry.path().filename().string().rfind("forged-", 0) != 0) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string bytes;
+        ASSERT_TRUE(platform::readWholeFile(entry.path().string(), bytes));
+        std::shared_ptr<ChessSnapshot> snapshot;
+        auto status = ChessProgressUtils::Decode(bytes, snapshot);
+        ktBoard board;
+        EXPECT_FALSE(status == ChessProgressUtils::DecodeStatus::Ok &&
+                     ChessProgressUtils::ReplaySnapshot(*snapshot, board));
+        ++count;
+    }
+    EXPECT_GT(count, 0u);
 }

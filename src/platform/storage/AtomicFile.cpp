@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,27 +25,45 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+constexpr const char kTempMark[] = ".tmp-";
+constexpr std::size_t kTempRandom = 6;  // mkstemp's XXXXXX
+
+// Where a write to path lands: through any chain of symbolic links to the file they name (which may
+// not exist yet), so that the rename replaces that file and not the link.
+std::filesystem::path followLinks(std::filesystem::path path) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
+        std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-    std::filesystem::path target(path);
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
+                         std::string* systemReason) {
+    const std::filesystem::path target = followLinks(path);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern =
+        (folder / ("." + target.filename().string() + kTempMark + std::string(kTempRandom, 'X'))).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    auto report = [&](const std::string& what, int err) {
+        setError(error, reason(what, path, err));
+        setError(systemReason, std::strerror(err));
+        return false;
+    };
 
     int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        setError(error, reason("cannot create a temporary file beside", path, errno));
-        return false;
-    }
+    if (fd < 0) return report("cannot create a temporary file beside", errno);
     std::string temp(name.data());
     auto fail = [&](const std::string& what, int err) {
         ::close(fd);
         ::unlink(temp.c_str());
-        setError(error, reason(what, path, err));
-        return false;
+        return report(what, err);
     };
 
     const char* data = bytes.data();
@@ -62,14 +82,12 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        setError(error, reason("cannot close", path, err));
-        return false;
+        return report("cannot close", err);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        setError(error, reason("cannot replace", path, err));
-        return false;
+        return report("cannot replace", err);
     }
     // The rename itself is durable only once the folder's entry is on disk.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -90,6 +108,56 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     if (in.bad()) return false;
     bytes = buffer.str();
     return true;
+}
+
+std::string keepAside(const std::string& linkOrPath, bool copy, std::string* error) {
+    // Behind a link it is the file that is damaged: it moves, the link stays for the next write.
+    const std::string path = followLinks(linkOrPath).string();
+    const std::string stem = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::error_code ec;
+    std::string aside = stem;
+    for (int n = 1;
+         std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
+        if (n > 100) {
+            setError(error, "no free name beside " + path);
+            return std::string();
+        }
+        aside = stem + "-" + std::to_string(n);
+    }
+    if (copy) {
+        std::filesystem::copy_file(path, aside, ec);
+    } else {
+        std::filesystem::rename(path, aside, ec);
+    }
+    if (ec) {
+        setError(error, ec.message());
+        return std::string();
+    }
+    return aside;
+}
+
+bool isAtomicTemporaryName(const std::string& fileName) {
+    const std::size_t mark = sizeof kTempMark - 1;
+    // "." + at least one character of the target's name + ".tmp-" + the random part.
+    if (fileName.size() < 2 + mark + kTempRandom || fileName[0] != '.') return false;
+    const std::size_t at = fileName.size() - kTempRandom - mark;
+    if (fileName.compare(at, mark, kTempMark) != 0) return false;
+    for (std::size_t i = fileName.size() - kTempRandom; i < fileName.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(fileName[i]))) return false;
+    return true;
+}
+
+int removeAtomicTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!isAtomicTemporaryName(it->path().filename().string())) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        if (std::filesystem::remove(it->path(), kind)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace platform

@@ -1,13 +1,15 @@
 #include "platform/storage/PreferenceStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/storage/AtomicFile.h"
@@ -158,44 +160,73 @@ void PreferenceStore::load() {
         setAside("not a preference file");
         return;
     }
-    std::map<std::string, Entry> entries;
-    std::size_t bytes = 0;
+    // Each entry stands on its own: a bad one is dropped, the others (best times among them) stay.
+    std::vector<std::pair<std::string, Entry>> valid;
+    std::string dropped;
     for (const auto& [key, value] : document["entries"].items()) {
-        if (!value.is_object() || value.size() != 1) {
-            setAside("bad entry " + key);
-            return;
+        std::optional<Entry> entry;
+        if (value.is_object() && value.size() == 1) {
+            auto only = value.begin();
+            const std::string& type = only.key();
+            const json& content = only.value();
+            if (type == "int" && content.is_number_integer() && content.get<long long>() >= INT32_MIN &&
+                content.get<long long>() <= INT32_MAX) {
+                entry = content.get<int>();
+            } else if (type == "float" && content.is_number()) {
+                entry = content.get<float>();
+            } else if (type == "float" && content.is_string() && nonFinite(content.get<std::string>())) {
+                entry = *nonFinite(content.get<std::string>());
+            } else if (type == "text" && content.is_string()) {
+                entry = content.get<std::string>();
+            }
         }
-        auto only = value.begin();
-        const std::string& type = only.key();
-        const json& content = only.value();
-        Entry entry;
-        if (type == "int" && content.is_number_integer() && content.get<long long>() >= INT32_MIN &&
-            content.get<long long>() <= INT32_MAX) {
-            entry = content.get<int>();
-        } else if (type == "float" && content.is_number()) {
-            entry = content.get<float>();
-        } else if (type == "float" && content.is_string() && nonFinite(content.get<std::string>())) {
-            entry = *nonFinite(content.get<std::string>());
-        } else if (type == "text" && content.is_string()) {
-            entry = content.get<std::string>();
-        } else {
-            setAside("bad entry " + key);
-            return;
+        if (entry) {
+            valid.emplace_back(key, std::move(*entry));
+        } else if (dropped.empty()) {
+            dropped = "bad entry " + key;
         }
-        bytes += weight(key, entry);
-        entries.emplace(key, std::move(entry));
     }
-    _entries = std::move(entries);
+    // A file grown past the quota (by hand, or by an older build) keeps what fits, smallest entries
+    // first so that many small settings outweigh one huge value; the store can then be written again.
+    std::stable_sort(valid.begin(), valid.end(), [](const auto& a, const auto& b) {
+        return weight(a.first, a.second) < weight(b.first, b.second);
+    });
+    std::size_t bytes = 0;
+    for (auto& [key, entry] : valid) {
+        const std::size_t w = weight(key, entry);
+        if (bytes + w > kMaxBytes) {
+            if (dropped.empty()) dropped = "over the size limit";
+            continue;
+        }
+        bytes += w;
+        _entries.emplace(key, std::move(entry));
+    }
     _bytes = bytes;
+    if (!dropped.empty()) keepValidEntries(dropped);
+}
+
+void PreferenceStore::keepValidEntries(const std::string& why) {
+    // The file as it was stays beside the rewritten one, for whoever wants to look at what was lost.
+    std::string error;
+    std::string aside = keepAside(_filePath, true, &error);
+    Log::debug("preference store " + _filePath + " is damaged (" + why + "); kept " +
+               std::to_string(_entries.size()) + " entries" +
+               (aside.empty() ? ", could not copy it aside: " + error : ", the file as it was is " + aside));
+    if (aside.empty()) return;
+    try {
+        flush();
+    } catch (const PreferenceStoreError& e) {
+        // The damaged file stays in place; the next flush replaces it.
+        Log::debug(e.what());
+    }
 }
 
 void PreferenceStore::setAside(const std::string& why) {
-    std::string aside = _filePath + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::error_code ec;
-    std::filesystem::rename(_filePath, aside, ec);
-    if (ec) {
+    std::string error;
+    std::string aside = keepAside(_filePath, false, &error);
+    if (aside.empty()) {
         Log::debug("preference store " + _filePath + " is damaged (" + why +
-                   "); starting empty, could not set it aside: " + ec.message());
+                   "); starting empty, could not set it aside: " + error);
     } else {
         Log::debug("preference store " + _filePath + " is damaged (" + why + "); starting empty, kept as " +
                    aside);

@@ -1,7 +1,9 @@
 #pragma once
 // The key-value preference store: one typed entry (integer, float or text) per key, kept in memory and
-// written to a JSON file by flush(). A flush replaces the file atomically. A damaged file is set aside
-// (renamed to <file>.damaged-<time>) and the store starts empty.
+// written to a JSON file by flush(). A flush replaces the file atomically. A file that is not a store at
+// all is set aside (renamed to <file>.damaged-<time>) and the store starts empty; a store with bad
+// entries, or more than kMaxBytes of them, keeps every good entry that fits: a copy of the file as it
+// was goes to <file>.damaged-<time> and the file is rewritten with what was kept.
 //
 // Errors: a refused write raises PreferenceStoreError with a readable message and leaves both the
 // entries and the file as they were. Callers that face the user catch it; nothing inside the store
@@ -61,6 +63,7 @@ class PreferenceStore {
     void set(const std::string& key, Entry entry);
     void load();
     void setAside(const std::string& why);
+    void keepValidEntries(const std::string& why);
 
     std::string _filePath;
     std::map<std::string, Entry> _entries;
