@@ -8,7 +8,6 @@
 #include "app/GameController.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/PreferenceStore.h"
 #include "session/GameplayController.h"
 #include "session/ui/GameScreenViews.h"
 #include "shell/ui/overlays/FadeManager.h"
@@ -98,16 +97,14 @@ bool openGameFromArgs(int argc, const char* const* argv) {
         platform::Log::debug(std::string("unknown mode: ") + modeName);
         return false;
     }
+    GameController& gc = GameController::Instance();
     if (white >= 0) {
         try {
-            platform::PreferenceStore& store = platform::PreferenceStore::shared();
-            store.setInt(GameplayController::kPlayerIsWhiteKey, white);
-            store.flush();
+            gc.myGameInfo->setPlayAs(white == 1 ? PlayAsType::WHITE : PlayAsType::BLACK);
         } catch (const std::exception& e) {
             platform::Log::debug(std::string("could not store the colour choice: ") + e.what());
         }
     }
-    GameController& gc = GameController::Instance();
     gc.myGameInfo->CurrentMode = mode;
     gc.LastSceneName = ScenceName::MenuScene;
     gc.currentName = ScenceName::MainPlayGame;

@@ -16,7 +16,7 @@ namespace session_scene {
 GameplayController* buildGameScene(engine::GameObject* canvasRoot);
 
 // Command-line options that open a game directly: "--mode easy|medium|hard|expert|two", "--white" or
-// "--black" (stored as the colour preference), "--moves e2e4,e7e5" (played for both sides before
+// "--black" (stored as the "Play as" choice), "--moves e2e4,e7e5" (played for both sides before
 // anyone is asked). Returns true when a mode was given and the game scene was opened.
 bool openGameFromArgs(int argc, const char* const* argv);
 
