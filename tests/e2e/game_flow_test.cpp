@@ -211,9 +211,8 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
         app.pressBack();
     ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
     EXPECT_EQ(gc(), nullptr);
-    // The preference now names black, but the saved game was white's.
-    platform::PreferenceStore::shared().setInt("playerIsWhite", 0);
-    open(GameModeType::EASY, -1);
+    // New games are now black's, but the saved game was white's.
+    open(GameModeType::EASY, 0);
     ASSERT_TRUE(waitForHuman());
     EXPECT_TRUE(gc()->playerIsWhite);
     EXPECT_EQ(gc()->pliesPlayed(), 2);
