@@ -158,6 +158,8 @@ void Board::ShowHintSquares(const std::vector<int>& squares, bool isShowPossible
 
 void Board::ClearHints() {
     for (Piece* m : _hints) m->moveOffScreen();
+    // The selection mark goes with the hints: a mark shown later frames only a piece chosen after it.
+    selectedPiece = -1;
 }
 
 void Board::ShowHintLastMove(const std::vector<int>& squares) {

@@ -8,8 +8,9 @@
 #include "board_view/ChessUtils.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/storage/PreferenceStore.h"
+#include "rules/ktDrawRules.h"
 #include "session/ChessProgressUtils.h"
+#include "session/SavedGameClock.h"
 #include "shell/audio/SoundController.h"
 #include "shell/ui/overlays/ToastManager.h"
 
@@ -51,6 +52,20 @@ int bestTimeOf(const GameInfo& info, GameModeType mode) {
     return 0;
 }
 
+const char* drawReasonText(rules::DrawRule rule) {
+    switch (rule) {
+        case rules::DrawRule::ThreefoldRepetition:
+            return "Threefold repetition";
+        case rules::DrawRule::FiftyMoveRule:
+            return "Fifty-move rule";
+        case rules::DrawRule::InsufficientMaterial:
+            return "Insufficient material";
+        case rules::DrawRule::None:
+            break;
+    }
+    return "";
+}
+
 }  // namespace
 
 GameplayController::~GameplayController() {
@@ -64,6 +79,8 @@ void GameplayController::Awake() {
 void GameplayController::OnDestroy() {
     // A search still running for this screen must not outlive it.
     cancelSearch();
+    // The time spent since the last turn's save belongs to the unfinished game too.
+    if (finishedInit && !_gameOver && _gameLogic && !_gameLogic->moves.empty()) saveClock();
     AIAgent.reset();
     if (Instance == this) Instance = nullptr;
 }
@@ -87,7 +104,9 @@ void GameplayController::initAI(int aiLevel) {
 void GameplayController::Init(const std::shared_ptr<ChessSnapshot>& snapshot) {
     lastMove = nullptr;
     _toldSaveFailure = false;
-    playerIsWhite = platform::PreferenceStore::shared().getInt(kPlayerIsWhiteKey, 0) == 1;
+    playerIsWhite = gameInfo().newGamePlayerIsWhite();
+    _personMoved = false;
+    _bestTimeAllowed = true;
     if (vsAI()) initAI(static_cast<int>(mode()));
     if (_gameTime)
         _gameTime->ResetTime();
@@ -109,6 +128,14 @@ void GameplayController::Init(const std::shared_ptr<ChessSnapshot>& snapshot) {
             _gameLogic->promotionToAny = gameInfo().PromotionRule == PromotionRule::ANY;
         }
         if (!_gameLogic->moves.empty()) lastMove = _gameLogic->moves.back();
+        if (!_gameLogic->moves.empty()) {
+            // The game goes on from the time it had; its clock runs once a person has moved in it.
+            const SavedGameClock clock = SavedGameClock::Load(static_cast<int>(mode()));
+            _gameTime->gameTime = clock.seconds;
+            _bestTimeAllowed = clock.bestTimeAllowed;
+            const std::size_t personFirst = is2Players() || playerIsWhite ? 1 : 2;
+            _personMoved = _gameLogic->moves.size() >= personFirst;
+        }
     }
 
     const auto avatar1 = ChessUtils::getPieceResouce(playerIsWhite ? 6 : -6);
@@ -140,11 +167,9 @@ void GameplayController::RefreshView() {
     if (playScriptedMove()) return;
 
     if (IsPlayerTurnToMove() || is2Players()) {
-        if (vsAI()) writeSnapshot(false);
-        if (_gameUI) {
-            _gameUI->SetDisableButtons(false);
-            if (_gameLogic->moves.size() <= 1 && _gameUI->ButtonUndo) _gameUI->ButtonUndo->SetDisable(true);
-        }
+        writeSnapshot(false);
+        if (_gameUI) _gameUI->SetDisableButtons(false);
+        refreshUndoButton();
         _awaitingInput = true;
         if (_gameView) _gameView->IsReceivingInput(!_paused);
         cachedCurrentLegalMoves.clear();
@@ -186,7 +211,7 @@ bool GameplayController::playScriptedMove() {
             _script.clear();
             return false;
         }
-        if (IsPlayerTurnToMove() || is2Players()) _gameTime->StartTime();
+        // Replayed moves are not a person's: the clock waits for the first real one.
         MakeMove(move);
         return true;
     }
@@ -216,6 +241,33 @@ void GameplayController::writeSnapshot(bool emptyHistory) {
         _toldSaveFailure = true;
         ToastManager::Instance().ShowToast("Your game cannot be saved: " + reason);
     }
+    saveClock();
+}
+
+void GameplayController::saveClock() {
+    if (!_gameTime) return;
+    SavedGameClock clock;
+    clock.seconds = _gameOver ? 0.f : _gameTime->Get();
+    clock.bestTimeAllowed = _bestTimeAllowed;
+    SavedGameClock::Save(static_cast<int>(mode()), clock);
+}
+
+void GameplayController::personMoved() {
+    _personMoved = true;
+    resumeClock();
+}
+
+void GameplayController::resumeClock() {
+    if (_gameTime && _personMoved && !_gameOver && !_paused) _gameTime->StartTime();
+}
+
+bool GameplayController::canUndo() const {
+    if (!_gameLogic) return false;
+    return _gameLogic->moves.size() >= (is2Players() ? 1u : 2u);
+}
+
+void GameplayController::refreshUndoButton() {
+    if (_gameUI && _gameUI->ButtonUndo) _gameUI->ButtonUndo->SetDisable(!canUndo());
 }
 
 void GameplayController::MakeMove(const ktMovePtr& move) {
@@ -280,47 +332,67 @@ bool GameplayController::CheckEndGame() {
     const bool checked = _gameLogic->isChecked(side);
     if (checked) {
         SoundController::PlayChecked();
-        ToastManager::Instance().ShowToast("Checked!!!");
+        ToastManager::Instance().ShowToast("Check!");
     }
     if (checked && _gameLogic->findStrictLegalMoves(side).empty()) {
         _gameTime->Stop();
-        ShowEndGame(false, "");
+        ShowEndGame("");
         return true;
     }
     return false;
 }
 
 bool GameplayController::CheckStalemate() {
+    // The board's own outcome test also applies its repeated-move rule, which can call a draw where no
+    // position repeated; the game uses the rules of chess instead.
     std::string reason;
-    if (_gameLogic->isStalemate(reason)) {
-        _gameTime->Stop();
-        ShowEndGame(true, reason);
-        return true;
+    const bool side = _gameLogic->whiteTurnToMove();
+    if (!_gameLogic->isChecked(side) && _gameLogic->findStrictLegalMoves(side).empty()) {
+        reason = "Stalemate";
+    } else {
+        reason = drawReasonText(rules::drawByRule(*_gameLogic));
     }
-    return false;
+    if (reason.empty()) return false;
+    _gameTime->Stop();
+    ShowEndGame(reason);
+    return true;
 }
 
-void GameplayController::ShowEndGame(bool isStalemate, const std::string& reasonStalemate) {
+void GameplayController::ShowEndGame(const std::string& drawReason) {
     _gameOver = true;
     _awaitingInput = false;
     if (_gameView) _gameView->IsReceivingInput(false);
     const float timeValue = _gameTime->Get();
     std::string title;
-    if (isStalemate) {
-        title = reasonStalemate;
+    bool win = false;
+    if (!drawReason.empty()) {
+        title = "Draw";
     } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
-        title = IsPlayerTurnToMove() ? "You Lose" : "You Win";
+        const bool whiteWon = !_gameLogic->whiteTurnToMove();
+        if (is2Players()) {
+            title = whiteWon ? "White wins" : "Black wins";
+            win = true;
+        } else {
+            win = !IsPlayerTurnToMove();
+            title = win ? "You Win" : "You Lose";
+        }
+        // Player 1's win counts for the best time, in either mode.
+        if (whiteWon == playerIsWhite) recordBestTime(timeValue);
     } else {
         return;
     }
-    if (title == "You Win") recordBestTime(timeValue);
     // A finished game is not resumed: the level's saved game is emptied.
-    if (vsAI()) writeSnapshot(true);
+    writeSnapshot(true);
+    // Undo stays in reach over the result: it takes the last moves back and the game goes on.
+    if (_gameUI) _gameUI->SetDisableButtons(false);
+    refreshUndoButton();
     if (gameOverWindow)
-        gameOverWindow->show(title, timeValue, static_cast<float>(bestTimeOf(gameInfo(), mode())));
+        gameOverWindow->show(title, drawReason, timeValue, static_cast<float>(bestTimeOf(gameInfo(), mode())),
+                             win);
 }
 
 void GameplayController::recordBestTime(float seconds) {
+    if (!_bestTimeAllowed) return;
     const int best = bestTimeOf(gameInfo(), mode());
     if (best > 0 && best != GameInfo::kNoBestTime && static_cast<int>(seconds) >= best) return;
     try {

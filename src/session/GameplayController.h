@@ -26,7 +26,6 @@ class GameInfo;
 
 class GameplayController : public BaseMonoController, public IBoardInputReceiver {
   public:
-    static constexpr const char* kPlayerIsWhiteKey = "playerIsWhite";
     static constexpr float kFadeSeconds = 0.5f;
 
     static GameplayController* Instance;
@@ -64,9 +63,13 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     void MakeMove(const ktMovePtr& move);
     void PlayMoveVisually(const ktMovePtr& move, std::function<void()> onComplete);
     void ShowHintLastMove(const ktMovePtr& move);
+    // Checkmate: the result window and true. Announces a check either way.
     bool CheckEndGame();
+    // Stalemate and the draws by rule (repetition, fifty moves, material): the result window and true.
     bool CheckStalemate();
-    void ShowEndGame(bool isStalemate, const std::string& reasonStalemate);
+    // A draw when `drawReason` is set (it becomes the window's second line), else the mate in the
+    // position: the loser is the side to move.
+    void ShowEndGame(const std::string& drawReason);
     const ktMoveList& GetLegalMoves(bool isTwoPlayer);
     void DisplayHintPieceCanMove(const std::optional<std::vector<int>>& squares);
     void DisplayHints(const std::vector<int>& squares);
@@ -95,6 +98,9 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool vsAI() const { return mode() != GameModeType::TWOPLAYER; }
     bool is2Players() const { return mode() == GameModeType::TWOPLAYER; }
     int pliesPlayed() const { return _gameLogic ? _gameLogic->moveCount - _gameLogic->revertCount : 0; }
+    // Whether Undo has something to take back: a move of a person's (in a game against the computer
+    // the computer's first move alone is not one).
+    bool canUndo() const;
 
     // State the tests and the screen read.
     bool isGameOver() const { return _gameOver; }
@@ -102,6 +108,8 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool isWaitingForComputer() const { return _computerThinking; }
     // Whether the promotion popup waits for the player's choice.
     bool isChoosingPromotion() const { return _choosingPromotion; }
+    // Whether this game may set a best time (not one begun from scripted moves).
+    bool isBestTimeAllowed() const { return _bestTimeAllowed; }
 
   protected:
     void Awake() override;
@@ -111,6 +119,11 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
 
   private:
     void writeSnapshot(bool emptyHistory);
+    void saveClock();
+    // A person made a move: from now on the clock runs whenever the game does.
+    void personMoved();
+    void resumeClock();
+    void refreshUndoButton();
     void computerTurn();
     bool playScriptedMove();
     void recordBestTime(float seconds);
@@ -129,5 +142,7 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool _choosingPromotion = false;
     bool _leaving = false;
     bool _toldSaveFailure = false;  // a save that fails is told once a game, not at every turn
+    bool _personMoved = false;
+    bool _bestTimeAllowed = true;
     std::deque<std::string> _script;
 };

@@ -14,9 +14,21 @@ void GameplayController::ProcessInputFromPlayer(int playerInput) {
     const ktMoveList& legal = GetLegalMoves(is2Players());
 
     if (selectedPieceAt >= 0) {
+        if (playerInput == selectedPieceAt) {
+            // The chosen piece again: the choice is withdrawn and the turn starts over.
+            selectedPieceAt = -1;
+            DisplayHintPieceCanMove(std::nullopt);
+            ShowHintLastMove(lastMove);
+            return;
+        }
         ktMoveList matching;
-        for (const ktMovePtr& m : legal)
-            if (m->from == selectedPieceAt && m->to == playerInput) matching.push_back(m);
+        for (const ktMovePtr& m : legal) {
+            if (m->from != selectedPieceAt) continue;
+            // The king, then its own rook: the castling with that rook.
+            const bool castlesWith = m->kind() == ktMoveKind::Castling &&
+                                     static_cast<const ktCastlingMove&>(*m).secondFrom == playerInput;
+            if (m->to == playerInput || castlesWith) matching.push_back(m);
+        }
         if (processAvailableMove(matching)) return;
         selectedPieceAt = -1;
     }
@@ -54,7 +66,7 @@ bool GameplayController::processAvailableMove(ktMoveList moves) {
     if (moves.empty()) return false;
     if (moves.size() == 1) {
         MakeMove(moves.front());
-        _gameTime->StartTime();
+        personMoved();
         return true;
     }
     std::stable_sort(moves.begin(), moves.end(), [](const ktMovePtr& a, const ktMovePtr& b) {
@@ -66,7 +78,7 @@ bool GameplayController::processAvailableMove(ktMoveList moves) {
     if (!PromotionPopup) {
         // No popup on this screen: the strongest piece, as the queen-only rule would give.
         MakeMove(moves.back());
-        _gameTime->StartTime();
+        personMoved();
         return true;
     }
     engine::Ref<GameplayController> self(this);
@@ -76,8 +88,8 @@ bool GameplayController::processAvailableMove(ktMoveList moves) {
         // A choice for a position an undo or a new game has replaced is not a move any more.
         if (!c || stamp != c->_turnStamp || !c->_choosingPromotion) return;
         if (index < 0 || index >= static_cast<int>(moves.size())) return;
-        c->_gameTime->StartTime();
         c->MakeMove(moves[index]);
+        c->personMoved();
     });
     PromotionPopup->setupSkin(!_gameLogic->whiteTurnToMove());
     return true;

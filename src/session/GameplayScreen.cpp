@@ -19,9 +19,11 @@ void GameplayController::Start() {
     // The damaged file is already set aside; the player learns why the game starts afresh.
     if (damaged) ToastManager::Instance().ShowToast("Your saved game could not be read");
     // Only an unfinished game of this level is resumed; the picker always starts a new one.
-    const bool resume = vsAI() && !fresh && snapshot && !snapshot->movesHistory.empty() &&
+    const bool resume = !fresh && snapshot && !snapshot->movesHistory.empty() &&
                         snapshot->difficutly == static_cast<std::int32_t>(mode());
     Init(resume ? snapshot : nullptr);
+    // A game shown from scripted moves was not played here: it sets no best time.
+    if (!_script.empty()) _bestTimeAllowed = false;
 
     engine::Ref<GameplayController> self(this);
     if (_gameUI) {
@@ -39,8 +41,10 @@ void GameplayController::Start() {
             };
     }
     if (playWindow) {
-        playWindow->OnPlayerColorChanged = [self](bool white) {
-            if (self) self->playerIsWhite = white;
+        playWindow->HasUnfinishedGame = [](GameModeType level) {
+            const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
+            return saved && !saved->movesHistory.empty() &&
+                   saved->difficutly == static_cast<std::int32_t>(level);
         };
         playWindow->OnStartGame = [] {
             if (AdManager* ads = AdManager::instance.get()) ads->ShowInt();
@@ -58,7 +62,10 @@ void GameplayController::Start() {
 
     const auto begin = [self] {
         if (GameplayController* c = self.get())
-            if (!c->_leaving) c->RefreshView();
+            if (!c->_leaving) {
+                c->resumeClock();
+                c->RefreshView();
+            }
     };
     if (FadeManager::Instance)
         FadeManager::Instance->hide(kFadeSeconds, begin);
@@ -81,8 +88,8 @@ void GameplayController::GamePause(bool pause) {
         if (_gameView) _gameView->IsReceivingInput(false);
         return;
     }
-    // A finished game keeps its clock stopped; input opens only where a human is asked to move.
-    if (_gameTime && !_gameOver) _gameTime->StartTime();
+    // A finished game keeps its clock stopped, and a game where nobody has moved yet has not started it.
+    resumeClock();
     if (_gameView) _gameView->IsReceivingInput(_awaitingInput && (IsPlayerTurnToMove() || is2Players()));
 }
 

@@ -17,11 +17,12 @@ void GameplayController::invalidateTurn() {
     _choosingPromotion = false;
     // The game goes on: a result shown for the position before is no longer true.
     if (gameOverWindow && gameOverWindow->isShown()) gameOverWindow->close();
+    if (playWindow && playWindow->isShown()) playWindow->close();
     _gameOver = false;
 }
 
 void GameplayController::Undo() {
-    if (!_gameLogic || pliesPlayed() < 2) return;
+    if (!canUndo()) return;
     if (vsAI()) {
         if (IsPlayerTurnToMove()) {
             _gameLogic->revert();
@@ -38,7 +39,7 @@ void GameplayController::Undo() {
         _gameView->KillAllRunningTween();
         _gameView->RefreshBoard(_gameLogic->squares);
     }
-    _gameTime->StartTime();
+    resumeClock();
     if (!_gameLogic->moves.empty()) {
         lastMove = _gameLogic->moves.back();
         ShowHintLastMove(lastMove);
@@ -62,6 +63,8 @@ void GameplayController::PlayAgain() {
         _gameView->ClearHints();
     }
     _gameTime->ResetTime();
+    _personMoved = false;
+    _bestTimeAllowed = true;
     if (vsAI()) cancelSearch();
     RefreshView();
 }

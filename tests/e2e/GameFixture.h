@@ -64,9 +64,11 @@ class GameTest : public ::testing::Test {
     ktBoard& board() const { return *gc()->_gameLogic; }
     Board& view() const { return *gc()->_gameView; }
 
-    // Opens the game screen of `mode` as the menu does, and waits for its first turn step.
+    // Opens the game screen of `mode` as the menu does, and waits for its first turn step. A colour of
+    // 1 or 0 is the "Play as" choice for the game (-1 leaves the choice as it is).
     void open(GameModeType mode, int playerIsWhite = 1) {
-        if (playerIsWhite >= 0) platform::PreferenceStore::shared().setInt("playerIsWhite", playerIsWhite);
+        if (playerIsWhite >= 0)
+            info().CurrentPlayAsType = playerIsWhite ? PlayAsType::WHITE : PlayAsType::BLACK;
         GameController::Instance().setCurrentMode(mode);
         GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
         ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
@@ -106,6 +108,14 @@ class GameTest : public ::testing::Test {
     std::string resultTitle() const {
         GameOverWindow* w = gc()->gameOverWindow;
         return w && w->isShown() && w->titleTxt ? w->titleTxt->text : std::string();
+    }
+    std::string resultReason() const {
+        GameOverWindow* w = gc()->gameOverWindow;
+        return w && w->isShown() && w->reasonTxt ? w->reasonTxt->text : std::string();
+    }
+    // Plays coordinate moves ("g1f3") through taps, for whichever side is to move.
+    void playAll(const std::vector<std::string>& moves) {
+        for (const std::string& m : moves) play(m.substr(0, 2), m.substr(2, 2));
     }
 };
 

@@ -15,7 +15,7 @@ bool snapshotExists(const Store& s, int level) {
 
 }  // namespace
 
-TEST_F(GameTest, TwoPlayerFoolsMateEndsWithYouLoseForPlayerOne) {
+TEST_F(GameTest, TwoPlayerFoolsMateNamesTheWinner) {
     open(GameModeType::TWOPLAYER, 1);
     ASSERT_TRUE(inputOpen());
     EXPECT_EQ(gc()->AIAgent, nullptr);
@@ -27,10 +27,13 @@ TEST_F(GameTest, TwoPlayerFoolsMateEndsWithYouLoseForPlayerOne) {
     play("g2", "g4");
     play("d8", "h4");
     EXPECT_TRUE(gc()->isGameOver());
-    EXPECT_EQ(resultTitle(), "You Lose");
+    EXPECT_EQ(resultTitle(), "Black wins");
+    EXPECT_EQ(resultReason(), "");
     EXPECT_FALSE(inputOpen());
     EXPECT_FALSE(gc()->_gameTime->gameStart);
-    EXPECT_FALSE(snapshotExists(store, 4));  // two-player games are never saved
+    // The two-player game's own saved game, emptied at its end.
+    ASSERT_TRUE(snapshotExists(store, 4));
+    EXPECT_TRUE(ChessProgressUtils::LoadSnapShot(4)->movesHistory.empty());
 }
 
 TEST_F(GameTest, TapsSelectRefuseAndSwitchPieces) {
@@ -164,25 +167,24 @@ TEST_F(GameTest, PickerStartsANewGameWithTheChosenModeAndColour) {
     play("e7", "e5");
     play("g2", "g4");
     play("d8", "h4");
-    ASSERT_EQ(resultTitle(), "You Lose");
+    ASSERT_EQ(resultTitle(), "Black wins");
     frames(0.4f);
     ASSERT_TRUE(tapButton(gc()->gameOverWindow->continueButton));
     frames(0.8f);
     PlayWindow* picker = gc()->playWindow;
     ASSERT_TRUE(picker->isShown());
-    EXPECT_EQ(platform::PreferenceStore::shared().getInt("playerIsWhite", -1), 1);  // white preselected
-    EXPECT_EQ(picker->DiffTxt->text, "Easy");
-    EXPECT_FLOAT_EQ(picker->prevImg->alpha, 0.5f);
-    ASSERT_TRUE(tapButton(picker->prevBtn));  // already at the bottom: nothing
-    EXPECT_EQ(picker->diffNumb, 0);
-    ASSERT_TRUE(tapButton(picker->nextBtn));
-    frames(0.4f);
-    EXPECT_EQ(picker->diffNumb, 1);
-    EXPECT_EQ(info().CurrentMode, GameModeType::MEDIUM);
-    EXPECT_FLOAT_EQ(picker->prevImg->alpha, 1.f);
+    EXPECT_EQ(picker->DiffTxt->text, "Two Players");  // the level just played
+    EXPECT_EQ(picker->Selected->transform.localPosition, picker->pieceColor[0]->transform.localPosition);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tapButton(picker->prevBtn));
+        frames(0.4f);
+    }
+    EXPECT_EQ(picker->DiffTxt->text, "Medium");
     ASSERT_TRUE(app.tap(picker->pieceColor[1]));
-    EXPECT_FALSE(gc()->playerIsWhite);
-    EXPECT_EQ(platform::PreferenceStore::shared().getInt("playerIsWhite", -1), 0);
+    // The finished game keeps its level and colours until Play.
+    EXPECT_EQ(info().CurrentMode, GameModeType::TWOPLAYER);
+    EXPECT_TRUE(gc()->playerIsWhite);
+    EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);
     ASSERT_TRUE(tapButton(picker->playBtn));
     GameplayController* old = gc();
     ASSERT_TRUE(until([&] { return gc() && gc() != old && gc()->finishedInit; }, 10));
@@ -209,9 +211,8 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
         app.pressBack();
     ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
     EXPECT_EQ(gc(), nullptr);
-    // The preference now names black, but the saved game was white's.
-    platform::PreferenceStore::shared().setInt("playerIsWhite", 0);
-    open(GameModeType::EASY, -1);
+    // New games are now black's, but the saved game was white's.
+    open(GameModeType::EASY, 0);
     ASSERT_TRUE(waitForHuman());
     EXPECT_TRUE(gc()->playerIsWhite);
     EXPECT_EQ(gc()->pliesPlayed(), 2);

@@ -50,16 +50,25 @@ class SessionTest : public GameTest {
 
 }  // namespace
 
-TEST_F(SessionTest, NoColourPreferenceMeansBlackAndTheComputerOpensAtOnce) {
+TEST_F(SessionTest, AFirstStartPlaysWhite) {
     open(GameModeType::EASY, -1);
+    ASSERT_TRUE(waitForHuman());
+    EXPECT_TRUE(gc()->playerIsWhite);
+    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_EQ(gc()->_gameUI->Player2->text, "AI");
+    EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "EASY");
+    EXPECT_LT(view().screenPointOfSquare(sq("e8")).y, view().screenPointOfSquare(sq("e1")).y);
+}
+
+TEST_F(SessionTest, PlayingBlackTheComputerOpensAndTheClockWaits) {
+    open(GameModeType::EASY, 0);
     ASSERT_TRUE(waitForHuman());
     EXPECT_FALSE(gc()->playerIsWhite);
     EXPECT_EQ(gc()->pliesPlayed(), 1);
-    EXPECT_FALSE(undoUsable());  // one move in the history
-    EXPECT_EQ(gc()->_gameUI->Player2->text, "AI");
-    EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "EASY");
+    EXPECT_FALSE(undoUsable());  // no move of the person's yet
     // The board is turned: black's back rank is at the bottom.
     EXPECT_GT(view().screenPointOfSquare(sq("e8")).y, view().screenPointOfSquare(sq("e1")).y);
+    frames(1);
     EXPECT_EQ(gc()->_gameTime->gameTime, 0.f);  // the computer's moves do not start the clock
 }
 
@@ -81,7 +90,8 @@ TEST_F(SessionTest, StalemateEndsWithItsReasonAndNoCheck) {
     const int checks = count("checked");
     play("c8", "e6");
     EXPECT_TRUE(gc()->isGameOver());
-    EXPECT_EQ(resultTitle(), "No legals move");
+    EXPECT_EQ(resultTitle(), "Draw");
+    EXPECT_EQ(resultReason(), "Stalemate");
     EXPECT_EQ(count("checked"), checks);
     EXPECT_FALSE(gc()->_gameTime->gameStart);
 }
@@ -94,7 +104,7 @@ TEST_F(SessionTest, AWinRecordsTheBestTimeOfTheMode) {
     play("g2", "g4");
     frames(3);
     play("d8", "h4");
-    ASSERT_EQ(resultTitle(), "You Win");
+    ASSERT_EQ(resultTitle(), "Black wins");
     const int best = info().BestTimePvp;
     EXPECT_GE(best, 4);
     EXPECT_LT(best, 10);
@@ -127,12 +137,16 @@ TEST_F(SessionTest, RefusedTapsPlayTheErrorAndKeepTheTurn) {
     EXPECT_TRUE(board().whiteTurnToMove());
 }
 
-TEST_F(SessionTest, UndoWithFewerThanTwoPliesDoesNothing) {
+TEST_F(SessionTest, TwoPlayerUndoWorksFromTheFirstMove) {
     open(GameModeType::TWOPLAYER, 1);
+    EXPECT_FALSE(undoUsable());
     play("e2", "e4");
-    gc()->Undo();
-    EXPECT_EQ(gc()->pliesPlayed(), 1);
-    EXPECT_FALSE(board().whiteTurnToMove());
+    ASSERT_TRUE(undoUsable());
+    ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
+    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_TRUE(board().whiteTurnToMove());
+    EXPECT_TRUE(inputOpen());
+    EXPECT_FALSE(undoUsable());
 }
 
 TEST_F(SessionTest, UndoDuringAPromotionChoiceDropsTheChoice) {

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     app.stepFor(0.5f);
     ok = shot("game_over.png") && ok;
 
-    v.gameOverWindow->show("Draw by Threefold Repetition rule", 1804.f, 95.f);
+    v.gameOverWindow->show("Draw", "Threefold repetition", 4804.f, 95.f, false);
     app.stepFor(0.5f);
     ok = shot("game_over_draw.png") && ok;
 

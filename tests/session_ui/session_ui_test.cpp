@@ -15,6 +15,7 @@
 #include "session/ui/GameScreenViews.h"
 #include "session/ui/GameTime.h"
 #include "settings/GameInfo.h"
+#include "settings/ZPlayerPrefs.h"
 
 namespace {
 
@@ -30,15 +31,23 @@ std::vector<std::int8_t> startSquares() {
     return s;
 }
 
-TEST(GameTimeFormat, MinutesAndSecondsWithHoursDropped) {
+TEST(GameTimeFormat, MinutesAndSecondsThenHours) {
     struct Case {
         double seconds;
         const char* text;
     };
     const Case cases[] = {
-        {0, "00:00"},       {75.4, "01:15"}, {3725, "02:05"},
-        {3600, "00:00"},    {59.4, "00:59"}, {59.9996, "01:00"},  // rounded to the millisecond first
-        {599.999, "09:59"}, {3599, "59:59"}, {2147483647.0, "14:07"},
+        {0, "00:00"},
+        {75.4, "01:15"},
+        {3725, "1:02:05"},
+        {3600, "1:00:00"},
+        {59.4, "00:59"},
+        {59.9996, "01:00"},  // rounded to the millisecond first
+        {599.999, "09:59"},
+        {3599.9996, "1:00:00"},
+        {3599, "59:59"},
+        {36000, "10:00:00"},
+        {2147483647.0, "596523:14:07"},
     };
     for (const Case& c : cases) EXPECT_EQ(GameTime::FormatTime(c.seconds), c.text) << c.seconds;
     EXPECT_EQ(GameTime::FormatBestTime(2147483647.f), "--:--");
@@ -68,7 +77,6 @@ class GameViewsTest : public ::testing::Test {
     GameInfo info;
     GameScreenViews v;
     int started = 0;
-    std::vector<bool> liveColour;
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
@@ -82,7 +90,6 @@ class GameViewsTest : public ::testing::Test {
             canvas->addComponent<engine::Canvas>();
             v = buildGameScreenViews(canvas, &info);
             v.playWindow->OnStartGame = [this] { ++started; };
-            v.playWindow->OnPlayerColorChanged = [this](bool white) { liveColour.push_back(white); };
         });
         app.engine().scenes().loadScene("GameScene");
         app.step(1.f / 60);
@@ -94,6 +101,7 @@ class GameViewsTest : public ::testing::Test {
     }
     bool tap(engine::GameObject* go) { return app.tap(go); }
     int storedColour() { return platform::PreferenceStore::shared().getInt("playerIsWhite", -1); }
+    int storedPlayAs() { return ZPlayerPrefs::GetInt("kPlayAs", -1); }
 };
 
 TEST_F(GameViewsTest, BuiltHiddenWithTheBoardTakingTaps) {
@@ -192,60 +200,96 @@ TEST_F(GameViewsTest, GameOverContinueLeadsToThePicker) {
 
 TEST_F(GameViewsTest, PickerArrowsAndLabels) {
     PlayWindow* w = v.playWindow;
+    info.CurrentMode = GameModeType::MEDIUM;  // the level just played
     w->show();
     app.stepFor(0.6f);
+    EXPECT_EQ(w->DiffTxt->text, "Medium");
+    EXPECT_FLOAT_EQ(w->prevImg->alpha, 1.f);
+
+    ASSERT_TRUE(tap(w->prevBtn->gameObject()));
+    app.stepFor(0.4f);
     EXPECT_EQ(w->DiffTxt->text, "Easy");
     EXPECT_FLOAT_EQ(w->prevImg->alpha, 0.5f);
-    EXPECT_FLOAT_EQ(w->nextImg->alpha, 1.f);
-
     tap(w->prevBtn->gameObject());  // at the low end: nothing happens
     app.stepFor(0.4f);
     EXPECT_EQ(w->diffNumb, 0);
-    EXPECT_EQ(info.CurrentMode, GameModeType::EASY);
 
-    const char* labels[] = {"Meduim", "Hard", "Expert", "2Player"};
+    const char* labels[] = {"Medium", "Hard", "Expert", "Two Players"};
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(tap(w->nextBtn->gameObject()));
         EXPECT_LT(w->DiffTxt->text.size(), std::string(labels[i]).size());  // typed in
         app.stepFor(0.4f);
         EXPECT_EQ(w->DiffTxt->text, labels[i]);
-        EXPECT_EQ(static_cast<int>(info.CurrentMode), i + 1);
-        EXPECT_FLOAT_EQ(w->prevImg->alpha, 1.f);
     }
-    EXPECT_EQ(info.CurrentMode, GameModeType::TWOPLAYER);
     EXPECT_FLOAT_EQ(w->nextImg->alpha, 0.5f);
     tap(w->nextBtn->gameObject());  // at the high end: nothing happens
     app.stepFor(0.4f);
-    EXPECT_EQ(w->DiffTxt->text, "2Player");
+    EXPECT_EQ(w->DiffTxt->text, "Two Players");
     EXPECT_EQ(w->diffNumb, 4);
+    // Browsing changes nothing of the game on the screen.
+    EXPECT_EQ(info.CurrentMode, GameModeType::MEDIUM);
 
-    // The picker keeps its mode when it opens again.
+    // Closed, it starts nothing and opens again on the current level.
     w->hide(false);
     app.stepFor(0.6f);
     EXPECT_FALSE(w->gameObject()->activeSelf());
     EXPECT_EQ(started, 0);
     w->show();
-    EXPECT_EQ(w->DiffTxt->text, "2Player");
-    EXPECT_FLOAT_EQ(w->nextImg->alpha, 0.5f);
+    EXPECT_EQ(w->DiffTxt->text, "Medium");
+    // Play applies the chosen level.
+    tap(w->nextBtn->gameObject());
+    app.stepFor(0.6f);
+    ASSERT_TRUE(tap(w->playBtn->gameObject()));
+    app.stepFor(0.6f);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(info.CurrentMode, GameModeType::HARD);
 }
 
-TEST_F(GameViewsTest, PickerColourChoiceWritesThePreference) {
-    PlayWindow* w = v.playWindow;
-    platform::PreferenceStore::shared().setInt("playerIsWhite", 0);
-    w->show();  // white is preselected and stored
-    EXPECT_EQ(storedColour(), 1);
+TEST_F(GameViewsTest, PickerCloseReturnsToTheResult) {
+    v.gameOverWindow->show("Draw", "Stalemate", 75.4f, 2147483647.f, false);
+    EXPECT_EQ(v.gameOverWindow->title(), "Draw");
+    EXPECT_EQ(v.gameOverWindow->reason(), "Stalemate");
+    EXPECT_EQ(v.gameOverWindow->reasonTxt->text, "Stalemate");
+    app.stepFor(0.4f);
+    ASSERT_TRUE(tap(v.gameOverWindow->continueButton->gameObject()));
+    app.stepFor(0.9f);
+    ASSERT_TRUE(v.playWindow->isShown());
+    ASSERT_TRUE(tap(v.playWindow->closeBtn->gameObject()));
     app.stepFor(0.6f);
-    ASSERT_TRUE(tap(w->pieceColor[1]));
-    EXPECT_EQ(storedColour(), 0);
+    EXPECT_FALSE(v.playWindow->isShown());
+    ASSERT_TRUE(v.gameOverWindow->isShown());
+    EXPECT_EQ(v.gameOverWindow->titleTxt->text, "Draw");
+    EXPECT_EQ(v.gameOverWindow->reasonTxt->text, "Stalemate");
+    EXPECT_EQ(v.gameOverWindow->timeValueTxt->text, "01:15");
+    EXPECT_EQ(started, 0);
+}
+
+TEST_F(GameViewsTest, PickerShowsAndStoresThePlayAsChoice) {
+    PlayWindow* w = v.playWindow;
+    ASSERT_EQ(w->pieceColor.size(), 3u);
+    info.CurrentPlayAsType = PlayAsType::BLACK;
+    w->show();  // opens on the choice and writes nothing
     EXPECT_EQ(w->Selected->transform.localPosition, w->pieceColor[1]->transform.localPosition);
-    ASSERT_TRUE(tap(w->pieceColor[0]));
-    EXPECT_EQ(storedColour(), 1);
-    EXPECT_EQ(w->Selected->transform.localPosition, w->pieceColor[0]->transform.localPosition);
-    // On the game screen the live session hears each choice at once.
-    EXPECT_EQ(liveColour, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(storedPlayAs(), -1);
+    EXPECT_EQ(storedColour(), -1);
+    app.stepFor(0.6f);
+    struct Case {
+        int tile;
+        PlayAsType choice;
+        int playerIsWhite;  // mirrored for a fixed colour, kept for Auto
+    };
+    const Case cases[] = {{0, PlayAsType::WHITE, 1}, {2, PlayAsType::Auto, 1}, {1, PlayAsType::BLACK, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        ASSERT_TRUE(tap(w->pieceColor[c.tile]));
+        EXPECT_EQ(info.CurrentPlayAsType, c.choice);
+        EXPECT_EQ(storedPlayAs(), static_cast<int>(c.choice));
+        EXPECT_EQ(storedColour(), c.playerIsWhite);
+        EXPECT_EQ(w->Selected->transform.localPosition, w->pieceColor[c.tile]->transform.localPosition);
+    }
     // The choice survives a restart of the store.
     platform::PreferenceStore::resetShared((dir / "prefs.json").string());
-    EXPECT_EQ(storedColour(), 1);
+    EXPECT_EQ(storedPlayAs(), 1);
 }
 
 TEST_F(GameViewsTest, PlayStartsTheGameOnceTheSlideEnds) {
@@ -272,9 +316,9 @@ TEST_F(GameViewsTest, UnwiredPickerUsesTheApplicationController) {
     w->show();
     app.stepFor(0.6f);
     tap(w->nextBtn->gameObject());
-    EXPECT_EQ(gc.myGameInfo->CurrentMode, GameModeType::MEDIUM);
     tap(w->playBtn->gameObject());
     app.stepFor(0.7f);
+    EXPECT_EQ(gc.myGameInfo->CurrentMode, GameModeType::MEDIUM);
     EXPECT_EQ(gc.currentName, ScenceName::MainPlayGame);
     EXPECT_EQ(gc.LastSceneName, ScenceName::MenuScene);
     GameController::DestroyInstance();

@@ -13,18 +13,27 @@ void GameOverWindow::Awake() {
     }
 }
 
-void GameOverWindow::show(const std::string& title, float timeValue, float bestTimeValue) {
+void GameOverWindow::show(const std::string& title, const std::string& reason, float timeValue,
+                          float bestTimeValue, bool win) {
     stopAnimations();
     _leaving = false;
+    _title = title;
+    _reason = reason;
+    _time = timeValue;
+    _best = bestTimeValue;
+    _win = win;
     gameObject()->SetActive(true);
     if (titleTxt) {
         titleTxt->text = title;
-        // A draw's reason is a sentence: smaller, on two lines, so it stays clear of the rows below.
+        // A long title wraps: smaller, so it stays clear of the rows below.
         titleTxt->fontSize = title.size() > 16 ? 52 : 76;
     }
+    if (reasonTxt) {
+        reasonTxt->text = reason;
+        reasonTxt->gameObject()->SetActive(!reason.empty());
+    }
     if (resultImage)
-        resultImage->color =
-            title == "You Win" ? engine::Color::white() : engine::Color{0.55f, 0.6f, 0.7f, 0.6f};
+        resultImage->color = win ? engine::Color::white() : engine::Color{0.55f, 0.6f, 0.7f, 0.6f};
     if (timeValueTxt) timeValueTxt->text = GameTime::FormatTime(timeValue);
     if (BestTimeValueTxt) BestTimeValueTxt->text = GameTime::FormatBestTime(bestTimeValue);
     if (Window) {
@@ -40,6 +49,10 @@ void GameOverWindow::show(const std::string& title, float timeValue, float bestT
         p->transform.localScale = {0.5f, 0.5f};
         engine::tweenScale(p, 1.f, 0.3f).setEase(engine::Ease::OutBack);
     }
+}
+
+void GameOverWindow::reopen() {
+    show(_title, _reason, _time, _best, _win);
 }
 
 void GameOverWindow::hide() {

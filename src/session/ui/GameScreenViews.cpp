@@ -217,8 +217,10 @@ GameOverWindow* buildGameOverWindow(GameObject* parent) {
     auto* w = windowShell<GameOverWindow>("GameOverWindow", parent, 0, panel);
     w->resultImage = image("Emblem", panel, {0, 300}, {300, 300}, res.loadSprite("ui/emblem"));
     w->resultImage->preserveAspect = true;
-    w->titleTxt = text("titleTxt", panel, {0, 95}, {800, 150}, "You Win", 76, true);
+    w->titleTxt = text("titleTxt", panel, {0, 115}, {800, 110}, "You Win", 76, true);
     w->titleTxt->wrap = true;
+    w->reasonTxt =
+        text("reasonTxt", panel, {0, 40}, {800, 56}, "", 42, false, engine::TextAnchor::MiddleCenter, kMuted);
 
     auto row = [&](const std::string& label, float y) {
         image(label + "Row", panel, {0, y}, {720, 110},
@@ -258,20 +260,31 @@ PlayWindow* buildPlayWindow(GameObject* parent, GameInfo* gameInfo) {
 
     text("ColorCaption", panel, {0, 20}, {700, 60}, "Play as", 40, false, engine::TextAnchor::MiddleCenter,
          kMuted);
-    auto* colors = rect("Colors", panel, {0, -150}, {700, 260});
-    w->Selected = image("Selected", colors, {-150, 0}, {250, 250},
-                        panelSprite(250, 250, 50, media::Color::hex(0x69F0AE, 60),
+    auto* colors = rect("Colors", panel, {0, -150}, {780, 260});
+    w->Selected = image("Selected", colors, {-250, 0}, {236, 236},
+                        panelSprite(236, 236, 48, media::Color::hex(0x69F0AE, 60),
                                     media::Color::hex(0x69F0AE, 30), 6, media::Color::hex(0x69F0AE)))
                       ->gameObject();
-    const char* names[] = {"White", "Black"};
-    for (int i = 0; i < 2; ++i) {
-        auto tile =
-            panelSprite(210, 210, 40, i == 0 ? media::Color::hex(0xF3E3C6) : media::Color::hex(0x4A5A7A),
-                        i == 0 ? media::Color::hex(0xD9BF94) : media::Color::hex(0x2E3A52));
-        BasicButton* b = button(names[i], colors, {i == 0 ? -150.f : 150.f, 25}, {210, 210}, tile);
-        image("King", b->gameObject(), {0, 10}, {160, 160}, ChessUtils::getPieceResouce(i == 0 ? 6 : -6))
-            ->preserveAspect = true;
-        text("Label", colors, {i == 0 ? -150.f : 150.f, -135}, {210, 50}, names[i], 34, true);
+    // In the order of the stored choice: White, Black, Auto (a fresh colour for every new game).
+    const char* names[] = {"White", "Black", "Auto"};
+    const media::Color tops[] = {media::Color::hex(0xF3E3C6), media::Color::hex(0x4A5A7A),
+                                 media::Color::hex(0x8A8F9C)};
+    const media::Color bottoms[] = {media::Color::hex(0xD9BF94), media::Color::hex(0x2E3A52),
+                                    media::Color::hex(0x5C6270)};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -250.f + 250.f * i;
+        BasicButton* b =
+            button(names[i], colors, {x, 25}, {200, 200}, panelSprite(200, 200, 40, tops[i], bottoms[i]));
+        if (i < 2) {
+            image("King", b->gameObject(), {0, 10}, {150, 150}, ChessUtils::getPieceResouce(i == 0 ? 6 : -6))
+                ->preserveAspect = true;
+        } else {
+            image("KingWhite", b->gameObject(), {-38, 10}, {110, 110}, ChessUtils::getPieceResouce(6))
+                ->preserveAspect = true;
+            image("KingBlack", b->gameObject(), {38, 10}, {110, 110}, ChessUtils::getPieceResouce(-6))
+                ->preserveAspect = true;
+        }
+        text("Label", colors, {x, -135}, {210, 50}, names[i], 34, true);
         w->pieceColor.push_back(b->gameObject());
     }
     w->playBtn = button("Play", panel, {0, -410}, {640, 150}, res.loadSprite("ui/button"), "", "Play", 56);
@@ -293,6 +306,11 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
     v.gameOverWindow = buildGameOverWindow(v.root);
     v.playWindow = buildPlayWindow(v.root, gameInfo);
     v.gameOverWindow->playWindow = v.playWindow;
+    // The picker's close button leads back to the result it came from.
+    engine::Ref<GameOverWindow> result(v.gameOverWindow);
+    v.playWindow->OnClose = [result] {
+        if (GameOverWindow* w = result.get()) w->reopen();
+    };
     auto* bars = rect("HudBars", v.root, {0, 0}, {1080, 1920});
     v.gameManager = buildHud(hud, bars);
     v.promotionPopup = buildPromotionPopup(v.root);

@@ -25,7 +25,8 @@ struct GameScreenViews {
 //
 // What the session connects afterwards: board->gameplayController (taps) and board->squaresSource (the
 // rules board's squares, for a view that lost track); the three buttons' OnClick; and
-// playWindow->OnPlayerColorChanged (the live session's colour). The picker starts the next game through
-// the application controller unless playWindow->OnStartGame is set. When a game goes on after its end
-// (undo, play again), gameOverWindow->close() and playWindow->hide(false) take the windows away.
+// playWindow->HasUnfinishedGame (asked before Play replaces a saved game). The picker starts the next
+// game through the application controller unless playWindow->OnStartGame is set; its close button
+// brings the result window back. When a game goes on after its end (undo, play again),
+// gameOverWindow->close() and playWindow->close() take the windows away.
 GameScreenViews buildGameScreenViews(engine::GameObject* parent, GameInfo* gameInfo);

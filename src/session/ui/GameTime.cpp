@@ -27,9 +27,12 @@ std::string GameTime::FormatTime(double seconds) {
     // Rounded half away from zero to the millisecond, then split like a duration's components.
     const double ms = seconds * 1000.0;
     const std::int64_t total = static_cast<std::int64_t>(ms >= 0 ? ms + 0.5 : ms - 0.5);
+    const std::int64_t hours = total / 3600000;
     const std::int64_t minutes = (total / 60000) % 60;
     const std::int64_t secs = (total / 1000) % 60;
-    return twoDigits(minutes) + ":" + twoDigits(secs);
+    const std::string rest = twoDigits(minutes) + ":" + twoDigits(secs);
+    // A long game shows its hours rather than starting the minutes over.
+    return hours != 0 ? std::to_string(hours) + ":" + rest : rest;
 }
 
 std::string GameTime::FormatBestTime(double seconds) {

@@ -1,5 +1,6 @@
 #pragma once
-// The game clock: seconds played and whether it runs, and the "mm:ss" text the screen shows.
+// The game clock: seconds played and whether it runs, and the "mm:ss" (past an hour "h:mm:ss") text
+// the screen shows.
 #include <string>
 
 class GameTime {
@@ -22,7 +23,8 @@ class GameTime {
     float Get() const { return gameTime; }
     std::string GetString() const { return FormatTime(gameTime); }
 
-    // "{0:00}:{1:00}": minutes and seconds of the duration rounded to the millisecond; hours are dropped.
+    // Minutes and seconds ("07:05") of the duration rounded to the millisecond; from an hour on, the
+    // hours before them ("1:02:05").
     static std::string FormatTime(double seconds);
     // The same, but "--:--" for a mode that has no best time yet (the stored 2147483647).
     static std::string FormatBestTime(double seconds);

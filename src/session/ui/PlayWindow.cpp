@@ -7,9 +7,9 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
-#include "platform/storage/PreferenceStore.h"
 #include "settings/GameInfo.h"
 #include "shell/ads/AdManager.h"
+#include "shell/ui/dialogs/Dialog.h"
 #include "shell/ui/overlays/FadeManager.h"
 
 void PlayWindow::Awake() {
@@ -31,12 +31,25 @@ void PlayWindow::Awake() {
     }
 }
 
+GameInfo* PlayWindow::info() const {
+    if (gameInfo) return gameInfo;
+    return GameController::Instance().myGameInfo.get();
+}
+
 void PlayWindow::show() {
     stopAnimations();
     _leaving = false;
+    _asking = false;
     gameObject()->SetActive(true);
-    setPieceColor(0);
-    if (DiffTxt) DiffTxt->text = Difficultty[std::clamp(diffNumb, 0, lastIndex())];
+    if (GameInfo* i = info()) {
+        diffNumb = std::clamp(static_cast<int>(i->CurrentMode), 0, lastIndex());
+        const int playAs = static_cast<int>(i->CurrentPlayAsType);
+        markPieceColor(playAs >= 0 && playAs < static_cast<int>(pieceColor.size()) ? playAs : 0);
+    }
+    if (DiffTxt) {
+        engine::killTweens(DiffTxt);
+        DiffTxt->text = Difficultty[std::clamp(diffNumb, 0, lastIndex())];
+    }
     if (Window) {
         Window->color.a = 0;
         engine::tweenFade(Window, 0.8f, 0.5f);
@@ -81,11 +94,9 @@ void PlayWindow::setGameDiff(bool next) {
         engine::killTweens(nextImg);
         engine::tweenFade(nextImg, nextOpacity(), 0.3f);
     }
-    GameInfo* target = gameInfo ? gameInfo : GameController::Instance().myGameInfo.get();
-    if (target) target->CurrentMode = static_cast<GameModeType>(diffNumb);
 }
 
-void PlayWindow::setPieceColor(int piece) {
+void PlayWindow::markPieceColor(int piece) {
     if (piece < 0 || piece >= static_cast<int>(pieceColor.size())) return;
     if (Selected && pieceColor[piece]) {
         if (Selected->parent() != pieceColor[piece]->parent())
@@ -94,20 +105,46 @@ void PlayWindow::setPieceColor(int piece) {
         // Behind the choices: the marker is larger and frames the chosen one.
         Selected->setAsFirstSibling();
     }
-    if (engine::Engine::exists() && engine::scenes().activeSceneName() == "GameScene" && OnPlayerColorChanged)
-        OnPlayerColorChanged(piece == 0);
+}
+
+void PlayWindow::setPieceColor(int piece) {
+    if (piece < 0 || piece >= static_cast<int>(pieceColor.size())) return;
+    markPieceColor(piece);
+    GameInfo* i = info();
+    if (!i) return;
     try {
-        platform::PreferenceStore& store = platform::PreferenceStore::shared();
-        store.setInt(kPlayerIsWhiteKey, piece == 0 ? 1 : 0);
-        store.flush();
+        i->setPlayAs(static_cast<PlayAsType>(piece));
     } catch (const std::exception& e) {
-        // The choice still holds for this screen; only its memory across games is lost.
+        // The choice still holds for this run; only its memory across runs is lost.
         platform::Log::debug(std::string("could not store the colour choice: ") + e.what());
     }
 }
 
 void PlayWindow::hide(bool startGame) {
     // A second tap while the picker slides away would start two games.
+    if (_leaving || _asking || !isShown()) return;
+    const auto chosen = static_cast<GameModeType>(diffNumb);
+    if (startGame && HasUnfinishedGame && HasUnfinishedGame(chosen)) {
+        _asking = true;
+        engine::Ref<PlayWindow> self(this);
+        Dialog::ShowDialogYesNo(
+            "Unfinished game", "This level holds a game you have not finished. Start a new one instead?",
+            [self] {
+                if (PlayWindow* w = self.get()) {
+                    w->_asking = false;
+                    w->slideAway(true);
+                }
+            },
+            [self] {
+                if (PlayWindow* w = self.get()) w->_asking = false;
+            },
+            "Yes", "No");
+        return;
+    }
+    slideAway(startGame);
+}
+
+void PlayWindow::slideAway(bool startGame) {
     if (_leaving || !isShown()) return;
     _leaving = true;
     stopAnimations();
@@ -122,7 +159,12 @@ void PlayWindow::hide(bool startGame) {
         if (!w) return;
         w->gameObject()->SetActive(false);
         w->_leaving = false;
-        if (!startGame) return;
+        if (!startGame) {
+            if (w->OnClose) w->OnClose();
+            return;
+        }
+        // The mode applies now, for the game about to start.
+        if (GameInfo* i = w->info()) i->CurrentMode = static_cast<GameModeType>(w->diffNumb);
         if (w->OnStartGame) {
             w->OnStartGame();
         } else {
@@ -134,6 +176,14 @@ void PlayWindow::hide(bool startGame) {
     } else {
         finish();
     }
+}
+
+void PlayWindow::close() {
+    stopAnimations();
+    _leaving = false;
+    _asking = false;
+    if (engine::GameObject* p = panel()) p->transform.localPosition.x = StartedPos;
+    gameObject()->SetActive(false);
 }
 
 void PlayWindow::StartGameScene() {
