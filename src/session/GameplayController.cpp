@@ -330,11 +330,13 @@ void GameplayController::Update(float deltaTime) {
 bool GameplayController::CheckEndGame() {
     const bool side = _gameLogic->whiteTurnToMove();
     const bool checked = _gameLogic->isChecked(side);
+    const bool mated = checked && _gameLogic->findStrictLegalMoves(side).empty();
     if (checked) {
         SoundController::PlayChecked();
-        ToastManager::Instance().ShowToast("Check!");
+        // On mate the result window says it; a toast over it would only hide its title.
+        if (!mated) ToastManager::Instance().ShowToast("Check!");
     }
-    if (checked && _gameLogic->findStrictLegalMoves(side).empty()) {
+    if (mated) {
         _gameTime->Stop();
         ShowEndGame("");
         return true;
