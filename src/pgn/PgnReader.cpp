@@ -16,7 +16,7 @@ bool isSpace(char c) {
 
 // Characters that end a move token.
 bool endsToken(char c) {
-    return isSpace(c) || std::strchr("{}();[]$", c) != nullptr;
+    return isSpace(c) || (c != '\0' && std::strchr("{}();[]$", c) != nullptr);
 }
 
 int pieceKind(char letter) {
@@ -47,7 +47,7 @@ struct SanMove {
 };
 
 bool parseSan(std::string s, SanMove& out) {
-    while (!s.empty() && std::strchr("+#!?", s.back()) != nullptr) s.pop_back();
+    while (!s.empty() && s.back() != '\0' && std::strchr("+#!?", s.back()) != nullptr) s.pop_back();
     if (s == "O-O" || s == "0-0") return out.castle = 1, true;
     if (s == "O-O-O" || s == "0-0-0") return out.castle = 2, true;
     std::size_t i = 0, end = s.size();

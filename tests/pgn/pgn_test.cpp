@@ -221,9 +221,10 @@ TEST(PgnReader, AcceptsCastlingWithZeros) {
 }
 
 TEST(PgnReader, RefusesDamagedTextNamingTheLine) {
+    using namespace std::string_view_literals;
     struct Case {
         const char* what;
-        const char* text;
+        std::string_view text;
         int line;
         const char* says;
     } cases[] = {
@@ -238,6 +239,7 @@ TEST(PgnReader, RefusesDamagedTextNamingTheLine) {
         {"bad FEN tag", "[Event \"x\"]\n[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4", 2, "FEN"},
         {"empty text", "  \n\n", 3, "no PGN game"},
         {"NAG without a number", "1. e4 $ e5", 1, "'$'"},
+        {"a NUL byte", "1. e4\n\0 e5"sv, 2, "is not a move"},
     };
     for (const auto& c : cases) {
         pgn::PgnGame game;
