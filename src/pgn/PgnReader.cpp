@@ -48,8 +48,10 @@ struct SanMove {
 
 bool parseSan(std::string s, SanMove& out) {
     while (!s.empty() && s.back() != '\0' && std::strchr("+#!?", s.back()) != nullptr) s.pop_back();
-    if (s == "O-O" || s == "0-0") return out.castle = 1, true;
-    if (s == "O-O-O" || s == "0-0-0") return out.castle = 2, true;
+    if (s == "O-O" || s == "0-0" || s == "O-O-O" || s == "0-0-0") {
+        out.castle = s.size() == 3 ? 1 : 2;
+        return true;
+    }
     std::size_t i = 0, end = s.size();
     if (end > 0 && pieceKind(s[0]) != 0) out.piece = pieceKind(s[i++]);
     if (end >= 2 && s[end - 2] == '=' && pieceKind(s[end - 1]) >= 2 && pieceKind(s[end - 1]) <= 5) {

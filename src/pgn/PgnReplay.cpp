@@ -1,5 +1,6 @@
 #include "pgn/PgnReplay.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -80,11 +81,11 @@ std::string Replay::fen() const {
 ktMovePtr findCoordinateMove(Replay& replay, const std::string& text, std::string& error) {
     const int from = text.size() == 4 || text.size() == 5 ? squareIndex(text, 0) : -1;
     const int to = from >= 0 ? squareIndex(text, 2) : -1;
-    int kind = 0;
+    int kind = 0;  // the promotion piece a fifth letter names; -1 for a letter that names none
     if (text.size() == 5) {
-        const std::string letters = "rnbq";
+        const std::string letters = "rnbq";  // piece codes 2 to 5
         const auto at = letters.find(text[4]);
-        kind = at == std::string::npos ? -1 : static_cast<int>("\2\3\4\5"[at]);
+        kind = at == std::string::npos ? -1 : static_cast<int>(at) + 2;
     }
     if (from < 0 || to < 0 || kind < 0) {
         error = "malformed move '" + text + "' (expected coordinates such as e2e4 or e7e8q)";

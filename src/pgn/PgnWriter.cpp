@@ -89,7 +89,7 @@ bool writeGame(const GameRecord& game, std::string& text, std::string& error) {
     if (!replay.start(game.startFen, error)) return false;
 
     std::vector<std::string> tokens;
-    bool numberNext = true;  // the first move, and Black's move after a comment, carry their number
+    bool numberNext = true;  // the first move carries its number even when Black makes it
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
         const ktMovePtr m = findCoordinateMove(replay, game.moves[i], error);
         if (!m) {
