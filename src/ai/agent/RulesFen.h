@@ -1,12 +1,3 @@
 #pragma once
-// A rules board set up from FEN text, for positions that were not played from the start (the UCI front
-// end, tests). The board keeps no move counters, so the halfmove clock and the move number of the text
-// are not kept; the en passant square is kept as the double step that allowed it.
-#include <memory>
-#include <string_view>
-
-#include "rules/ktBoard.h"
-
-// Null when the text is not a position the rules board can hold (one king a side, pawns off the edge
-// ranks, eight squares per rank).
-std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen);
+// The FEN reader lives with the rules board now; this header keeps the agent's include path working.
+#include "rules/RulesFen.h"

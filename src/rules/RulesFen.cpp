@@ -1,4 +1,4 @@
-#include "ai/agent/RulesFen.h"
+#include "rules/RulesFen.h"
 
 #include <cstdlib>
 #include <sstream>
