@@ -97,6 +97,16 @@ TEST(MailboxSearch, CancellationIsSeenBetweenDeepeningSteps) {
     }
 }
 
+// A stop that comes before the search has set `thinking` must not be lost (AbortMove alone would be).
+TEST(MailboxSearch, StopBeforeTheSearchIsKeptUntilCleared) {
+    ChessEngine e(1u);
+    e.StopMove();
+    EXPECT_EQ(e.GetNextMove(kStart6, std::nullopt, 3), std::nullopt);
+    EXPECT_EQ(e.GetNextMove(kStart6, std::nullopt, 3), std::nullopt);
+    e.ClearStop();
+    EXPECT_TRUE(e.GetNextMove(kStart6, std::nullopt, 1).has_value());
+}
+
 class MoveListLimit : public ::testing::Test {
   protected:
     void TearDown() override { ChessEngine::MAX_MOV = 1280; }

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "PerftModes.h"
 #include "ai/agent/AIAgent.h"
+#include "ai/agent/FenCheck.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "ai/mailbox/ChessEngine.h"
 #include "platform/base/MainThread.h"
@@ -29,8 +30,14 @@ std::optional<std::string> positionOf(const std::optional<std::string>& fen,
     return board->boardToFEN();
 }
 
-// A mailbox engine set up on fen, or null after reporting an unreadable text.
+// A mailbox engine set up on fen, or null after reporting a text that is not FEN or a position that no
+// game reaches (the engine's own reader skips what it does not know and trusts the rest).
 std::unique_ptr<mailbox::ChessEngine> engineOn(const std::string& fen) {
+    if (const auto problem = checkFen(fen)) {
+        fail((problem->malformed ? "cannot read the FEN text '" : "impossible position in the FEN text '") +
+             fen + "': " + problem->reason);
+        return nullptr;
+    }
     auto engine = std::make_unique<mailbox::ChessEngine>(0u);
     if (!engine->Initialize(fen)) {
         fail("cannot read the FEN text '" + fen + "'");
@@ -41,7 +48,8 @@ std::unique_ptr<mailbox::ChessEngine> engineOn(const std::string& fen) {
 
 const PerftModeRegistrar mailboxPerft{
     {"--mailbox", "the mailbox engine's board (pseudo-legal moves that Make accepts)",
-     [](int depth, const ParsedArgs& args, std::uint64_t& leaves) {
+     // Its move stack is MAX_PLY deep and the count stops at the last ply it holds.
+     mailbox::ChessEngine::MAX_PLY - 1, [](int depth, const ParsedArgs& args, std::uint64_t& leaves) {
          const std::vector<std::string> moves(args.positionals.begin() + 1, args.positionals.end());
          const auto fen = positionOf(args.fen, moves, args.promotionAny);
          if (!fen) return kUsageError;
@@ -86,6 +94,10 @@ int runSearch(const Args& args) {
     if (!a->depth) return fail("search needs --depth D");
     const auto depth = parseCount(*a->depth);
     if (!depth) return fail("--depth must be a non-negative integer, not '" + *a->depth + "'");
+    // Deeper searches would be cut at the engine's maximum ply and report a shallower result.
+    if (*depth > mailbox::Settings_Default_ChessEngineMaxDepth)
+        return fail("--depth " + *a->depth + " is deeper than the engine searches (at most " +
+                    std::to_string(mailbox::Settings_Default_ChessEngineMaxDepth) + ")");
     const auto fen = positionOf(a->fen, a->parsed.positionals, a->parsed.promotionAny);
     if (!fen) return kUsageError;
     auto engine = engineOn(*fen);

@@ -13,6 +13,7 @@ namespace cli {
 struct PerftMode {
     std::string flag;     // "--rules"
     std::string summary;  // one line for the help text
+    int maxDepth;         // deeper trees would be miscounted by this board
     // Counts the leaves at depth after the MOVEs in args.positionals[1..]; returns 0 or an exit code.
     std::function<int(int depth, const ParsedArgs& args, std::uint64_t& leaves)> run;
 };

@@ -99,6 +99,9 @@ int runPerft(const Args& args) {
     const auto depth = parseCount(parsed->positionals[0]);
     if (!depth)
         return fail("perft DEPTH must be a non-negative integer, not '" + parsed->positionals[0] + "'");
+    if (*depth > chosen->maxDepth)
+        return fail("perft " + chosen->flag + " counts at most " + std::to_string(chosen->maxDepth) +
+                    " plies deep, not " + parsed->positionals[0]);
 
     std::uint64_t leaves = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -114,15 +117,18 @@ int runPerft(const Args& args) {
     return 0;
 }
 
-const PerftModeRegistrar rulesPerft{{"--rules", "the rules board (strict legal moves, make/revert)",
-                                     [](int depth, const ParsedArgs& args, std::uint64_t& leaves) {
-                                         const std::vector<std::string> moves(args.positionals.begin() + 1,
-                                                                              args.positionals.end());
-                                         auto board = playMoves(moves, args.promotionAny);
-                                         if (!board) return kUsageError;
-                                         leaves = board->perft(depth);
-                                         return 0;
-                                     }}};
+// The rules board has no ply limit of its own; the mailbox's bound keeps the two modes alike.
+constexpr int kRulesPerftMaxDepth = 31;
+
+const PerftModeRegistrar rulesPerft{
+    {"--rules", "the rules board (strict legal moves, make/revert)", kRulesPerftMaxDepth,
+     [](int depth, const ParsedArgs& args, std::uint64_t& leaves) {
+         const std::vector<std::string> moves(args.positionals.begin() + 1, args.positionals.end());
+         auto board = playMoves(moves, args.promotionAny);
+         if (!board) return kUsageError;
+         leaves = board->perft(depth);
+         return 0;
+     }}};
 
 std::string perftHelp() {
     return std::string(

@@ -11,9 +11,11 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "ai/agent/AIAgent.h"
+#include "ai/agent/FenCheck.h"
 #include "ai/agent/RulesFen.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "platform/base/MainThread.h"
+#include "rules/ktCoordinateMoves.h"
 
 namespace cli {
 namespace {
@@ -34,53 +36,39 @@ std::vector<std::string> tokens(const std::string& line) {
     return out;
 }
 
+// Input echoed in an info string, cut to a short prefix and kept printable: a GUI's log need not get a
+// pasted page back.
+std::string echo(const std::string& text) {
+    constexpr std::size_t kLimit = 40;
+    std::string out;
+    for (const char c : text.substr(0, kLimit)) out += c >= 32 && c < 127 ? c : '?';
+    if (text.size() > kLimit) out += "...";
+    return out;
+}
+
+bool isSearchCommand(const std::string& c) {
+    return c == "stop" || c == "ponderhit" || c == "quit";
+}
+
+// Commands run in the order they arrive. While a search runs, the commands that change the game wait
+// for its bestmove, as a GUI waiting for bestmove expects; isready is answered at once, and stop,
+// ponderhit and quit act on the running search, unless a later go comes before them: then they belong
+// to that go and wait in line.
 class UciSession {
   public:
-    bool quit = false;
+    bool done() const { return _quit; }
 
-    void handle(const std::string& line) {
-        const auto t = tokens(line);
+    void receive(const std::string& line) {
+        auto t = tokens(line);
         if (t.empty()) return;
-        const std::string& c = t[0];
-        // As a GUI waits for bestmove, commands that change the game wait for the running search
-        // (a few plies, soon over); isready and stop are answered at once.
-        if (_searching) {
-            if (c == "stop" || c == "ponderhit" || c == "quit") {
-                // go infinite and go ponder keep their answer until told to give it.
-                _holdAnswer = false;
-                if (!_heldAnswer.empty()) flushHeldAnswer();
-            }
-            if (_searching && c != "isready" && c != "stop" && c != "ponderhit") {
-                _deferred.push_back(line);
-                return;
-            }
-        }
-        if (c == "uci") {
-            send("id name chess-cli");
-            send("id author the chess project");
-            send("option name Level type spin default " + std::to_string(kDefaultLevel) + " min 0 max 3");
-            send("uciok");
-        } else if (c == "isready") {
+        if (t[0] == "isready") {
             send("readyok");
-        } else if (c == "ucinewgame") {
-            cancelSearch();
-            _board.reset();
-        } else if (c == "setoption") {
-            setOption(t);
-        } else if (c == "position") {
-            position(t);
-        } else if (c == "go") {
-            go(t);
-        } else if (c == "stop" || c == "ponderhit") {
-            // Nothing runs: the levels search a few plies only and have answered already.
-        } else if (c == "quit") {
-            cancelSearch();
-            quit = true;
-        } else if (c == "debug" || c == "register") {
-            // Nothing to do for these.
-        } else {
-            info("unknown command '" + c + "' ignored");
+            return;
         }
+        // From quit (or the end of input) on, every search answers at once: the process is to end.
+        if (t[0] == "quit") _ending = true;
+        _pending.push_back(std::move(t));
+        pump();
     }
 
     // A search that ended without a move (it should not happen: the agent always finds one while the
@@ -90,17 +78,86 @@ class UciSession {
     }
     void finishSilentSearch() {
         if (!searchEndedSilently()) return;
-        _searching = false;
-        send("bestmove 0000");
-        runDeferred();
+        _heldAnswer = {"bestmove 0000"};
+        flushHeldAnswer();
     }
 
   private:
-    void runDeferred() {
-        while (!_deferred.empty() && !_searching && !quit) {
-            const std::string line = _deferred.front();
-            _deferred.pop_front();
-            handle(line);
+    void pump() {
+        // An answer given while pumping (a stop answered on the spot) pumps again; the loop here sees it.
+        if (_pumping) return;
+        _pumping = true;
+        while (!_quit) {
+            if (_searching) {
+                if (!actOnSearch()) break;
+                continue;
+            }
+            if (_pending.empty()) break;
+            const std::vector<std::string> t = std::move(_pending.front());
+            _pending.pop_front();
+            run(t);
+        }
+        _pumping = false;
+    }
+
+    // Applies the stop, ponderhit or quit that belong to the running search; true when it has answered.
+    bool actOnSearch() {
+        if (_ending) stop();
+        for (auto it = _pending.begin(); _searching && it != _pending.end() && (*it)[0] != "go";) {
+            const std::string c = (*it)[0];
+            if (!isSearchCommand(c)) {
+                ++it;
+                continue;
+            }
+            // quit stays in line: it ends the process once the search has answered.
+            if (c == "quit") {
+                stop();
+                break;
+            }
+            it = _pending.erase(it);
+            if (c == "stop") {
+                stop();
+            } else {
+                release();
+            }
+        }
+        return !_searching;
+    }
+
+    // go infinite and go ponder keep their answer until stop or ponderhit.
+    void release() {
+        _holdAnswer = false;
+        if (!_heldAnswer.empty()) flushHeldAnswer();
+    }
+
+    void stop() {
+        release();
+        hurry();
+    }
+
+    void run(const std::vector<std::string>& t) {
+        const std::string& c = t[0];
+        if (c == "uci") {
+            send("id name chess-cli");
+            send("id author the chess project");
+            send("option name Level type spin default " + std::to_string(kDefaultLevel) + " min 0 max 3");
+            send("uciok");
+        } else if (c == "ucinewgame") {
+            _board.reset();
+        } else if (c == "setoption") {
+            setOption(t);
+        } else if (c == "position") {
+            position(t);
+        } else if (c == "go") {
+            go(t);
+        } else if (c == "stop" || c == "ponderhit") {
+            // Nothing runs: the search has answered already.
+        } else if (c == "quit") {
+            _quit = true;
+        } else if (c == "debug" || c == "register") {
+            // Nothing to do for these.
+        } else {
+            info("unknown command '" + echo(c) + "' ignored");
         }
     }
 
@@ -113,19 +170,19 @@ class UciSession {
         if (i < t.size() && t[i] == "value") ++i;
         for (; i < t.size(); ++i) value += (value.empty() ? "" : " ") + t[i];
         if (name != "Level" && name != "level") {
-            info("unknown option '" + name + "' ignored");
+            info("unknown option '" + echo(name) + "' ignored");
             return;
         }
         const auto level = parseCount(value);
         if (!level || *level > 3) {
-            info("Level must be 0, 1, 2 or 3, not '" + value + "'");
+            info("Level must be 0, 1, 2 or 3, not '" + echo(value) + "'");
             return;
         }
         _level = *level;
     }
 
+    // A refused position leaves the previous one in force.
     void position(const std::vector<std::string>& t) {
-        _board.reset();
         std::size_t i = 1;
         std::unique_ptr<ktBoard> board;
         bool fromFen = false;
@@ -135,9 +192,14 @@ class UciSession {
         } else if (i < t.size() && t[i] == "fen") {
             std::string fen;
             for (++i; i < t.size() && t[i] != "moves"; ++i) fen += (fen.empty() ? "" : " ") + t[i];
+            if (const auto problem = checkFen(fen, false)) {
+                info((problem->malformed ? "cannot read the FEN '" : "impossible position '") + echo(fen) +
+                     "': " + problem->reason + "; no position set");
+                return;
+            }
             board = rulesBoardFromFEN(fen);
             if (!board) {
-                info("cannot read the FEN '" + fen + "'; no position set");
+                info("cannot read the FEN '" + echo(fen) + "'; no position set");
                 return;
             }
             fromFen = true;
@@ -148,18 +210,16 @@ class UciSession {
         // Underpromotions must be playable both ways.
         board->promotionToAny = true;
         if (i < t.size() && t[i] != "moves") {
-            info("unexpected '" + t[i] + "' in position; no position set");
+            info("unexpected '" + echo(t[i]) + "' in position; no position set");
             return;
         }
         for (++i; i < t.size(); ++i) {
-            const std::string& text = t[i];
-            ktMovePtr m =
-                text.size() == 4 || text.size() == 5 ? AIAgent::_moveFromText(*board, text) : nullptr;
-            if (!m) {
-                info("move '" + text + "' is not legal here; no position set");
+            // The tools' own reading: a promotion letter only where a pawn reaches the last rank.
+            std::string error;
+            if (!rules::playCoordinateMoves(*board, {t[i]}, error)) {
+                info("move '" + echo(t[i]) + "' is not legal here; no position set");
                 return;
             }
-            board->move(m);
         }
         _board = std::move(board);
         _fromFen = fromFen;
@@ -171,17 +231,23 @@ class UciSession {
         return *slot;
     }
 
-    void cancelSearch() {
-        if (!_searching) return;
-        _searchAgent->CancelSolving();
-        _searching = false;
-    }
-
     void flushHeldAnswer() {
         for (const auto& l : _heldAnswer) send(l);
         _heldAnswer.clear();
         _searching = false;
-        runDeferred();
+        pump();
+    }
+
+    // Asks the running search for its answer now (once per search).
+    void hurry() {
+        if (!_searching || !_heldAnswer.empty() || _hurried) return;
+        _hurried = true;
+        if (_searchAgent->HurrySolving()) return;
+        // The easiest level keeps no partial answer.
+        const ktMoveList legal = _searchBoard->findStrictLegalMoves(_searchBoard->whiteTurnToMove());
+        _heldAnswer = {"info string search stopped; playing the first legal move",
+                       "bestmove " + moveText(*legal.front())};
+        if (!_holdAnswer) flushHeldAnswer();
     }
 
     void go(const std::vector<std::string>& t) {
@@ -206,10 +272,11 @@ class UciSession {
         _searchBoard->promotionToAny = _board->promotionToAny;
         _searchAgent = &agentFor(level);
         _searching = true;
+        _hurried = false;
         AIAgent* agent = _searchAgent;
         const bool white = _searchBoard->whiteTurnToMove();
         _searchAgent->Solve(*_searchBoard, [this, agent, white](const ktMovePtr& m) {
-            if (!_searching) return;
+            if (!_searching || !_heldAnswer.empty()) return;
             _heldAnswer = {report(*agent, white, *m), "bestmove " + moveText(*m)};
             if (!_holdAnswer) flushHeldAnswer();
         });
@@ -233,9 +300,13 @@ class UciSession {
     bool _fromFen = false;
     std::map<int, std::unique_ptr<AIAgent>> _agents;
     bool _searching = false;
+    bool _hurried = false;
     AIAgent* _searchAgent = nullptr;
     std::unique_ptr<ktBoard> _searchBoard;
-    std::deque<std::string> _deferred;
+    std::deque<std::vector<std::string>> _pending;
+    bool _pumping = false;
+    bool _ending = false;
+    bool _quit = false;
     bool _holdAnswer = false;
     std::vector<std::string> _heldAnswer;
 };
@@ -249,13 +320,15 @@ int runUci(const Args& args) {
         bool quitSeen = false;
         while (!quitSeen && std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            quitSeen = tokens(line) == std::vector<std::string>{"quit"};
-            platform::MainThread::post([&session, line] { session.handle(line); });
+            const auto t = tokens(line);
+            quitSeen = !t.empty() && t[0] == "quit";
+            platform::MainThread::post([&session, line] { session.receive(line); });
         }
-        if (!quitSeen) platform::MainThread::post([&session] { session.handle("quit"); });
+        // The end of input is a quit: the running search answers with what it has, then the process ends.
+        if (!quitSeen) platform::MainThread::post([&session] { session.receive("quit"); });
     });
-    while (!session.quit) {
-        platform::MainThread::drainUntil([&] { return session.quit || session.searchEndedSilently(); },
+    while (!session.done()) {
+        platform::MainThread::drainUntil([&] { return session.done() || session.searchEndedSilently(); },
                                          std::chrono::seconds(1));
         session.finishSilentSearch();
     }

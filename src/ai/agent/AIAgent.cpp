@@ -80,6 +80,16 @@ void AIAgent::CancelSolving() {
     }
 }
 
+bool AIAgent::HurrySolving() {
+    if (!_solving) return false;
+    if (_aiAdvance) {
+        _aiAdvance->StopThinking();
+        return true;
+    }
+    CancelSolving();
+    return false;
+}
+
 ktMovePtr AIAgent::_moveFromText(ktBoard& board, const std::string& moveText) {
     auto indexOf = [](const std::string& name) -> int {
         const auto& names = ChessUtils::SquareNames;

@@ -32,6 +32,11 @@ class AIAgent {
     // the chosen move on the main thread, unless the request is cancelled first.
     void Solve(ktBoard& board, OnFinishSolving onFinishSolving);
     void CancelSolving();
+    // Asks the running request to answer at once. The mailbox levels end their search at its next node
+    // and call back with the best move found so far (the first legal move when none is known yet). The
+    // easiest level keeps no partial answer: its request is cancelled. Returns whether a callback is
+    // still to come.
+    bool HurrySolving();
     void onAIAdvanceFinishSolving(const std::optional<std::string>& moveText);
 
     // The strict legal move of board's side to move that a move text names, or null.

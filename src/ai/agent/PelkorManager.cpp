@@ -58,6 +58,9 @@ void PelkorManager::setBookEnabled(bool enabled) {
 }
 
 bool PelkorManager::EngineMoveAsync(const std::string& _fen) {
+    if (backgroundWorker.IsBusy()) return false;
+    // The worker is idle, so the engine is not searching: a stop meant for the previous request goes.
+    if (e_normal) e_normal->ClearStop();
     return backgroundWorker.RunWorkerAsync(_fen);
 }
 
@@ -79,4 +82,8 @@ void PelkorManager::CancelThinking() {
     backgroundWorker.CancelAsync();
     // Its answer is dropped either way, so there is no need to finish the deepening step.
     if (e_normal) e_normal->AbortMove();
+}
+
+void PelkorManager::StopThinking() {
+    if (backgroundWorker.IsBusy() && e_normal) e_normal->StopMove();
 }

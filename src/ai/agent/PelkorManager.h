@@ -41,6 +41,9 @@ class PelkorManager {
     bool EngineMoveAsync(const std::string& _fen);
     MoveText EngineMove(const std::string& _fen);
     void CancelThinking();
+    // Asks the running request to answer now: the search ends at its next node and the best move found
+    // so far (or none) arrives through OnEngineReturnMove as usual.
+    void StopThinking();
     bool isBusy() const { return backgroundWorker.IsBusy(); }
 
   private:

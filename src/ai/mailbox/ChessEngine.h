@@ -111,6 +111,14 @@ class ChessEngine {
     int PartitionMoveList(int from, int to);
     // Stops a running search at its next node; callable from any thread.
     void AbortMove() { thinking.store(false, std::memory_order_seq_cst); }
+    // Ends the search of the current request at its next node, keeping the best root move found so far.
+    // Unlike AbortMove it is not lost when it comes before the search has begun (GetNextMove sets
+    // `thinking` on entry). Callable from any thread; the owner calls ClearStop before the next request.
+    void StopMove() {
+        _stopRequested.store(true, std::memory_order_seq_cst);
+        thinking.store(false, std::memory_order_seq_cst);
+    }
+    void ClearStop() { _stopRequested.store(false, std::memory_order_seq_cst); }
 
     // --- evaluation ---
     int Evaluate();
@@ -211,6 +219,7 @@ class ChessEngine {
     bool _failed = false;  // the running search was aborted or overflowed the move list
     int _lastScore = 0;
     std::atomic<bool> _busy{false};
+    std::atomic<bool> _stopRequested{false};
 };
 
 }  // namespace mailbox

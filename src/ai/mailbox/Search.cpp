@@ -44,7 +44,9 @@ std::optional<std::string> ChessEngine::GetNextMove(std::string_view fen,
     if (depth < 1) depth = 1;
     if (depth > Settings_Default_ChessEngineMaxDepth) depth = Settings_Default_ChessEngineMaxDepth;
 
-    thinking.store(true);
+    thinking.store(true, std::memory_order_seq_cst);
+    // A StopMove that cleared `thinking` before the store above is seen here instead.
+    if (_stopRequested.load(std::memory_order_seq_cst)) thinking.store(false, std::memory_order_seq_cst);
     Think(depth, bgw);
     thinking.store(false);
 
