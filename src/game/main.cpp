@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/GameContent.h"
+#include "game/TestBridge.h"
 #include "platform/engine/App.h"
 #include "platform/engine_media/EngineMedia.h"
 #include "session/scene/GameScene.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     engine::App app(config);
     engine_media::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
     game::registerContent(app.engine());
+#ifdef __EMSCRIPTEN__
+    game::attachPageBridge(app);
+#endif
     if (!session_scene::openGameFromArgs(argc, argv)) app.engine().scenes().loadScene("MenuScene");
     return app.run();
 }
