@@ -39,7 +39,11 @@ std::string floatToText(float value) {
     if (exponent < 0) {
         fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + mantissa;
     } else if (exponent + 1 >= n) {
-        fixed = mantissa + std::string(std::size_t(exponent + 1 - n), '0');
+        // A whole number longer than its shortest digits is written exactly, as to_chars does
+        // (123456792, not 123456790): the same length, so the choice of notation stays.
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(double(value)));
+        fixed = whole;
     } else {
         fixed =
             mantissa.substr(0, std::size_t(exponent + 1)) + "." + mantissa.substr(std::size_t(exponent + 1));
