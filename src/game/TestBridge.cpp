@@ -44,7 +44,7 @@ const char* modeName(GameModeType mode) {
 MenuController* readyMenu(const engine::App& app) {
     const engine::GameObject* holder = app.find("MenuController");
     MenuController* menu = holder ? holder->getComponent<MenuController>() : nullptr;
-    return menu && menu->isReady() ? menu : nullptr;
+    return menu && menu->isReady() && menu->isShown() ? menu : nullptr;
 }
 
 GameplayController* liveGame() {

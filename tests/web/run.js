@@ -40,16 +40,20 @@ test('a level game: the computer answers, a reload resumes it', async (browser, 
   if (!s.playerIsWhite) s = await until(page, (s) => s.moves.length === 1 && !s.thinking, 'the opening move');
   const [from, to] = s.playerIsWhite ? ['e2', 'e4'] : ['e7', 'e5'];
   const mine = s.moves.length;
-  // Counts the writes to the data folder: the game is saved when the turn comes back to the player.
+  // Notes how many moves the game held at each write to the data folder: the game is saved when the turn
+  // comes back to the player, after the computer's answer has slid into place.
   await page.evaluate(() => {
     const persist = Module.chessPersist;
-    window.writes = 0;
-    Module.chessPersist = () => { window.writes++; persist(); };
+    window.writtenAt = [];
+    Module.chessPersist = () => {
+      window.writtenAt.push(window.chessTest.state().moves.length);
+      persist();
+    };
   });
   await play(page, from, to);
   s = await until(page, (s) => s.moves.length === mine + 2 && !s.thinking, "the computer's answer");
   assert.strictEqual(s.moves[mine], from + to);
-  await page.waitForFunction(() => window.writes > 0, { timeout: 30000 });
+  await page.waitForFunction((n) => window.writtenAt.includes(n), { timeout: 30000 }, mine + 2);
   await until(page, (s) => s.saved, 'the game to reach storage');
   const moves = s.moves, fen = s.fen;
 
@@ -69,8 +73,8 @@ test("a two-player mate ends in the result window", async (browser, log) => {
   await until(page, (s) => s.scene === 'game' && s.mode === 'two', 'the two-player game');
   for (const [from, to] of [['f2', 'f3'], ['e7', 'e5'], ['g2', 'g4'], ['d8', 'h4']]) await play(page, from, to);
   const s = await until(page, (s) => s.result !== null, 'the result window');
-  // White is mated: the result is told from player one's side.
-  assert.strictEqual(s.result, s.playerIsWhite ? 'You Lose' : 'You Win');
+  // White is mated: between two players the window names the winner.
+  assert.strictEqual(s.result, 'Black wins');
   assert.ok(await page.evaluate(() => window.chessTest.point('result:continue')), 'Continue can be tapped');
   // The back gesture leaves the game for the menu; there it does nothing.
   await page.goBack();
