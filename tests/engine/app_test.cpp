@@ -1,9 +1,11 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <tuple>
 #include <vector>
 
@@ -216,6 +218,36 @@ TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     std::remove(path.c_str());
+}
+
+// --size shapes the screenshot and its canvas; --stats reports the frames drawn on stdout at exit.
+TEST(AppScreenshot, SizeAndStats) {
+    const std::string path = ::testing::TempDir() + "app_sized_" + std::to_string(getpid()) + ".png";
+    const char* argv[] = {"chess", "--screenshot", path.c_str(), "--seconds",
+                          "0.5",   "--size",       "1920x1080",  "--stats"};
+    const AppConfig cfg = AppConfig::parseArgs(8, argv);
+    EXPECT_EQ(cfg.width, 1920);
+    EXPECT_EQ(cfg.height, 1080);
+    EXPECT_TRUE(cfg.stats);
+    App app(cfg);
+    EXPECT_EQ(app.engine().canvasSize(), (Vec2{1920, 1080}));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(app.run(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::regex_match(out, std::regex("frames 1 drawn in [0-9]+\\.[0-9] s\n"))) << out;
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 1920);
+    EXPECT_EQ(png->h, 1080);
+    SDL_FreeSurface(png);
+    std::remove(path.c_str());
+
+    for (const char* bad : {"1920", "x1080", "0x100", "-5x100"}) {
+        const char* args[] = {"chess", "--size", bad};
+        const AppConfig c = AppConfig::parseArgs(3, args);
+        EXPECT_EQ(c.width, 0) << bad;
+        EXPECT_EQ(c.height, 0) << bad;
+    }
 }
 
 }  // namespace

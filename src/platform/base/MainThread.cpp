@@ -34,11 +34,12 @@ void push(Entry entry) {
         q.entries.push_back(std::move(entry));
     }
     q.posted.notify_all();
+    if (!wake) return;
     // A hook is a platform call (an event pushed to the window); a failing one must not reach a worker.
-    if (wake) try {
-            wake();
-        } catch (...) {
-        }
+    try {
+        wake();
+    } catch (...) {
+    }
 }
 }  // namespace
 
