@@ -153,7 +153,7 @@ TEST(AppWindow, ResizedWindowShapesTheCanvasAndFingersLandAcrossIt) {
         b->transform.localPosition = {x, 0};
         b->transform.size = {200, 200};
         b->addComponent<Image>();
-        b->addComponent<Button>()->onClick.addListener([count] { ++*count; });
+        b->addComponent<Button>()->onClick.addListener([c = count] { ++*c; });
     }
     // the fingers come after the first frame has seen the resize, as they would on a real screen
     struct Touches : Component {
