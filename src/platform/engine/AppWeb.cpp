@@ -15,15 +15,17 @@ int App::runBrowser() {
     emscripten_set_main_loop_arg(
         [](void* arg) {
             const double now = emscripten_get_now();
-            // a tab in the background gets no frames: coming back must not be one giant step
-            const float dt = std::min(float((now - last) / 1000.0), 0.1f);
-            last = now;
+            // A tab in the background gets no frames: coming back must not be one giant step. Idle
+            // time the loop chose (nothing due) is still real time for the clock shown to the second.
+            const double idle = std::min((now - last) / 1000.0, 1.1);
             try {
-                static_cast<App*>(arg)->windowFrame(dt);
+                if (static_cast<App*>(arg)->windowFrame(idle)) last = now;
             } catch (const std::exception& ex) {
                 platform::Log::debug(std::string("frame failed: ") + ex.what());
+                last = now;
             } catch (...) {
                 platform::Log::debug("frame failed");
+                last = now;
             }
         },
         this, 0, 1);

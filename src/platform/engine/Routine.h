@@ -25,11 +25,20 @@ namespace engine {
 
 class Component;
 struct AsyncOperation;
+struct Time;
 class Routine;
 
 struct RoutineState {
+    // What a frame loop that sleeps between frames may wait for: a wait for a time ends at wakeTime
+    // (scaled or real seconds), a wait for another routine ends with it; any other wait is a condition
+    // looked at every frame, which keeps the loop running.
+    enum class Wake { EveryFrame, AtTime, AtRealTime, WithRoutine };
+
     std::coroutine_handle<> handle;
     std::function<bool()> ready;  // the current wait; empty = next frame
+    Wake wake = Wake::EveryFrame;
+    double wakeTime = 0;
+    std::weak_ptr<RoutineState> awaited;
     unsigned long long suspendFrame = 0;
     Component* owner = nullptr;
     std::weak_ptr<void> ownerLife;
@@ -72,8 +81,15 @@ class Routine {
         void unhandled_exception();
 
         struct Awaiter {
+            Awaiter(std::function<bool()> r, RoutineState* s,
+                    RoutineState::Wake w = RoutineState::Wake::EveryFrame, double t = 0,
+                    std::weak_ptr<RoutineState> a = {})
+                : ready(std::move(r)), state(s), wake(w), wakeTime(t), awaited(std::move(a)) {}
             std::function<bool()> ready;
             RoutineState* state;
+            RoutineState::Wake wake;
+            double wakeTime;
+            std::weak_ptr<RoutineState> awaited;
             bool await_ready() const noexcept { return false; }
             void await_suspend(std::coroutine_handle<>) noexcept;
             void await_resume() const noexcept {}
@@ -109,6 +125,9 @@ class RoutineScheduler {
     void stopAll(const Component* owner);
     void resumeAll(unsigned long long frame);
     std::size_t runningCount() const;
+    // Real seconds (on the clock of `time`) when the earliest routine can next go on: -infinity when
+    // one looks at its wait every frame, +infinity when all wait for ever or none runs.
+    double nextWakeUp(const Time& time) const;
     void clear();
 
   private:
