@@ -100,7 +100,9 @@ class ktBoard {
                               std::uint8_t& rookDestination) const;
     static std::vector<std::uint8_t> _range(std::uint8_t start, std::uint8_t end);
     const ktMoveSet& _findMoveSetFor(std::int8_t piece, std::uint8_t indexPosition) const {
-        if (const ktMoveSet* set = _allHypotheticalMoves->find(piece >= -1 ? piece : -piece, indexPosition)) {
+        // Black's pawns have tables of their own; every other piece shares its kind's.
+        const int kind = piece == -rules::kPawn ? piece : rules::pieceType(piece);
+        if (const ktMoveSet* set = _allHypotheticalMoves->find(kind, indexPosition)) {
             return *set;
         }
         return _missingMoveSet(piece, indexPosition);
