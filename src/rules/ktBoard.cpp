@@ -32,7 +32,7 @@ ktBoard::ktBoard(const std::vector<std::int8_t>* positions, std::uint8_t width, 
     castlingAllowed = castlingAllowedp;
     whiteHasCastled = whiteHasCastledp;
     blackHasCastled = blackHasCastledp;
-    squares.reserve(64);
+    squares.reserve(rules::kSquareCount);
     squares = positions ? *positions : defaultStartPosition;
     if (allHypotheticalMoves) {
         _allHypotheticalMoves = std::move(allHypotheticalMoves);

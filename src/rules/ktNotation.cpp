@@ -178,7 +178,7 @@ int ktNotation::Read(const std::string& curgame) {
         ktMovePtr match;
         for (const auto& m : replay.findStrictLegalMoves(replay.whiteTurnToMove())) {
             std::string coord = coordinate(*m);
-            if (m->promotionTo == 0 && coord.size() == 5) coord.pop_back();
+            if (m->promotionTo == rules::kEmpty && coord.size() == 5) coord.pop_back();
             const std::string dashed = coord.substr(0, 2) + "-" + coord.substr(2);
             std::string san = algebraic(replay, *m);
             if (san == plain || coord == plain || dashed == plain ||

@@ -37,7 +37,8 @@ constexpr bool isSlider(PieceCode type) noexcept {
 
 constexpr int kBoardWidth = 8;
 constexpr int kSquareCount = 64;
-// One past the last square plus one: the 8x8 board's "no square", also the placeholder move's squares.
+// The 8x8 board's "no square" (its square count plus one); the placeholder for no move uses it for both
+// of its squares.
 constexpr SquareIndex kNoSquare = 65;
 
 // The corner and king squares the castling rules start from.
