@@ -68,7 +68,7 @@ function(chess_add_web_site)
 
   # The icons, drawn by the game's own art code, run under Node.js at build time.
   add_executable(chess_web_icons "${CHESS_WEB_SOURCE_DIR}/icons.cpp")
-  target_link_libraries(chess_web_icons PRIVATE platform_media)
+  target_link_libraries(chess_web_icons PRIVATE game_look)
   target_link_options(chess_web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
     -sWASM_ASYNC_COMPILATION=0)  # Node.js 20 has a fetch that this runtime would try on a file path
   set(icons "${site}/icon-192.png" "${site}/icon-512.png" "${site}/icon-maskable-512.png")

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/media/Image.h"
-#include "platform/media/UiSprites.h"
+#include "game/look/BoardSprites.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     bool ok =
-        save(media::emblem(192), out + "/icon-192.png") && save(media::emblem(512), out + "/icon-512.png");
+        save(look::emblem(192), out + "/icon-192.png") && save(look::emblem(512), out + "/icon-512.png");
     // Maskable: the safe zone is a circle of 40% of the size around the centre.
     media::Image maskable(512, 512);
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x) maskable.set(x, y, media::Color::hex(0x18202F));
     const int inner = 400;
-    over(maskable, media::emblem(inner), (512 - inner) / 2, (512 - inner) / 2);
+    over(maskable, look::emblem(inner), (512 - inner) / 2, (512 - inner) / 2);
     ok = ok && save(maskable, out + "/icon-maskable-512.png");
     return ok ? 0 : 1;
 }

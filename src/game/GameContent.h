@@ -1,7 +1,7 @@
 #pragma once
 // What the game itself puts under resource paths: its own drawn art, the templates of the popups and
-// overlays, the scene table and the three scenes (the media library's sprites and sounds come with
-// engine_media::installMedia). Called once per engine, before the first scene opens.
+// overlays, the scene table and the three scenes (the look's sprite and sound tables are installed
+// by engine_media::installMedia). Called once per engine, before the first scene opens.
 namespace engine {
 class Engine;
 class GameObject;

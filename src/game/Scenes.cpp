@@ -1,14 +1,14 @@
-// The three scenes: the main menu, the game screen's placeholder and the loading scene, plus the scene
-// table. Every scene's interface root carries a canvas group with a default and an "Overlay" canvas.
-#include "app/GameController.h"
-#include "game/Art.h"
+// The scenes the game registers by name: the main menu, the game screen and the loading scene, plus the
+// scene table. Every scene's interface root carries a canvas group with a default and an "Overlay" canvas.
 #include "game/GameContent.h"
 #include "game/Ui.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
+#include "platform/engine_media/EngineMedia.h"
+#include "platform/media/UiSprites.h"
 #include "session/scene/GameScene.h"
+#include "settings/GameModeNames.h"
 #include "shell/ads/AdManager.h"
-#include "shell/scenes/BaseMonoController.h"
 #include "shell/scenes/CanvasSceneGroup.h"
 #include "shell/scenes/GameSceneManager.h"
 #include "shell/scenes/Loading.h"
@@ -62,7 +62,7 @@ engine::SpritePtr backgroundSprite() {
 // The emblem on the loading overlay; a gold disc when the drawn sprites are not installed.
 engine::SpritePtr emblemSprite() {
     if (auto s = engine::resources().loadSprite("ui/emblem")) return s;
-    return art::circle(300, ui::color::gold);
+    return engine_media::toSprite(media::roundFace(300, engine_media::toMediaColor(ui::color::gold)), "");
 }
 
 void menuScene() {
@@ -84,16 +84,18 @@ void menuScene() {
 
     const Vec2 size{680, 140};
     float y = 180;
-    const auto mode = [&](const char* name, const char* label, Color top, Color bottom) {
-        BasicButton* b = ui::button(panel, name, label, {0, y}, size, top, bottom, 62);
+    const auto mode = [&](const char* name, GameModeType m, Color top, Color bottom) {
+        BasicButton* b =
+            ui::button(panel, name, std::string(gameModeName(m).label), {0, y}, size, top, bottom, 62);
         y -= 175;
         return b;
     };
-    menu->EasyBtn = mode("EasyBtn", "Easy", ui::color::blueTop, ui::color::blueBottom);
-    menu->MediumBtn = mode("MediumBtn", "Medium", ui::color::blueTop, ui::color::blueBottom);
-    menu->HardBtn = mode("HardBtn", "Hard", ui::color::blueTop, ui::color::blueBottom);
-    menu->ExpertBtn = mode("ExpertBtn", "Expert", ui::color::blueTop, ui::color::blueBottom);
-    menu->TwoPlayersBtn = mode("TwoPlayersBtn", "Two Players", ui::color::woodTop, ui::color::woodBottom);
+    menu->EasyBtn = mode("EasyBtn", GameModeType::EASY, ui::color::blueTop, ui::color::blueBottom);
+    menu->MediumBtn = mode("MediumBtn", GameModeType::MEDIUM, ui::color::blueTop, ui::color::blueBottom);
+    menu->HardBtn = mode("HardBtn", GameModeType::HARD, ui::color::blueTop, ui::color::blueBottom);
+    menu->ExpertBtn = mode("ExpertBtn", GameModeType::EXPERT, ui::color::blueTop, ui::color::blueBottom);
+    menu->TwoPlayersBtn =
+        mode("TwoPlayersBtn", GameModeType::TWOPLAYER, ui::color::woodTop, ui::color::woodBottom);
 
     menu->SettingsBtn = ui::button(panel, "SettingsBtn", "\xE2\x9A\x99 Settings", {-190, -720}, {320, 120},
                                    ui::color::greenTop, ui::color::greenBottom, 50);
@@ -122,84 +124,6 @@ void menuScene() {
     auto* ads = GameObject::Create("AdManager")->addComponent<AdManager>();
     ads->MinimumToShowInt = 60;
     ads->MaxmumToShowInt = 120;
-}
-
-// Until the game screen exists: says which mode was chosen and leads back to the menu.
-class GameScenePlaceholder : public BaseMonoController {
-  public:
-    void OnBackButtonPressed() override { backToMenu(); }
-    void backToMenu() {
-        if (_leaving) return;
-        _leaving = true;
-        const auto go = [] { GameController::Instance().loadScence(ScenceName::MenuScene, false); };
-        if (FadeManager::Instance)
-            FadeManager::Instance->show(0.5f, go);
-        else
-            go();
-    }
-
-  protected:
-    void Start() override {
-        if (FadeManager::Instance) FadeManager::Instance->hide(0.5f);
-    }
-
-  private:
-    bool _leaving = false;
-};
-
-const char* modeName(GameModeType mode) {
-    switch (mode) {
-        case GameModeType::EASY:
-            return "Easy";
-        case GameModeType::MEDIUM:
-            return "Medium";
-        case GameModeType::HARD:
-            return "Hard";
-        case GameModeType::EXPERT:
-            return "Expert";
-        case GameModeType::TWOPLAYER:
-            return "Two Players";
-    }
-    return "";
-}
-
-// The pieces in their start position on the drawn board, for show until the game screen exists.
-void startPosition(GameObject* parent, float side) {
-    if (auto board = engine::resources().loadSprite("ui/board"))
-        ui::image(parent, "Board", {0, 0}, {side, side}, Color::white(), board)->raycastTarget = false;
-    const float cell = side / 8;
-    const char* back = "RNBQKBNR";
-    for (int file = 0; file < 8; ++file) {
-        const std::pair<int, std::string> pieces[] = {{7, std::string("skin/black/b") + back[file]},
-                                                      {6, "skin/black/bP"},
-                                                      {1, "skin/white/wP"},
-                                                      {0, std::string("skin/white/w") + back[file]}};
-        for (const auto& [rank, path] : pieces) {
-            engine::SpritePtr sprite = engine::resources().loadSprite(path);
-            if (!sprite) continue;
-            const Vec2 at{(float(file) - 3.5f) * cell, (float(rank) - 3.5f) * cell};
-            ui::image(parent, path.substr(path.rfind('/') + 1), at, {cell, cell}, Color::white(), sprite)
-                ->raycastTarget = false;
-        }
-    }
-}
-
-[[maybe_unused]] void gameScene() {
-    GameObject* root = canvasRoot();
-    ui::image(root, "Background", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
-              Color::white(), backgroundSprite())
-        ->raycastTarget = false;
-    auto* placeholder = GameObject::Create("GameScreen")->addComponent<GameScenePlaceholder>();
-    ui::text(root, "Mode", modeName(GameController::Instance().getCurrentMode()), {0, 700}, {1000, 140}, 110,
-             ui::color::gold, true);
-    startPosition(ui::rect(root, "BoardView", {0, 60}, {960, 960}), 960);
-    ui::text(root, "Note", "Play is coming soon.", {0, -520}, {1000, 90}, 54, ui::color::cream);
-    BasicButton* home = ui::button(root, "HomeBtn", "Back to menu", {0, -700}, {620, 140}, ui::color::blueTop,
-                                   ui::color::blueBottom, 60);
-    engine::Ref<GameScenePlaceholder> self(placeholder);
-    home->OnClick = [self] {
-        if (self) self->backToMenu();
-    };
 }
 
 void loadingScene() {

@@ -1,9 +1,10 @@
 // The templates the shell creates by path: toast, settings popup, dialog layer, text dialog and the
 // loading indicator with its spinning icon.
-#include "game/Art.h"
 #include "game/GameContent.h"
 #include "game/Ui.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine_media/EngineMedia.h"
+#include "platform/media/UiSprites.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
 #include "shell/ui/overlays/IconWaitting.h"
@@ -147,8 +148,9 @@ GameObject* dialogText(GameObject* parent) {
 }
 
 GameObject* iconLoading(GameObject* parent) {
-    engine::Image* ring = ui::image(parent, "IconLoading", {0, 0}, {200, 200}, Color::white(),
-                                    art::spinnerRing(200, 22, ui::color::gold));
+    engine::Image* ring = ui::image(
+        parent, "IconLoading", {0, 0}, {200, 200}, Color::white(),
+        engine_media::toSprite(media::fadingRing(200, 22, engine_media::toMediaColor(ui::color::gold)), ""));
     ring->raycastTarget = false;
     ring->gameObject()->addComponent<IconWaitting>();
     return ring->gameObject();

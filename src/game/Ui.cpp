@@ -1,7 +1,8 @@
 #include "game/Ui.h"
 
-#include "game/Art.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine_media/EngineMedia.h"
+#include "platform/media/UiSprites.h"
 #include "shell/ui/widgets/BasicButton.h"
 
 namespace ui {
@@ -29,18 +30,19 @@ engine::Image* image(engine::GameObject* parent, const std::string& name, engine
 engine::Image* panel(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
                      engine::Color top, engine::Color bottom, float radius, float gloss,
                      engine::Color border) {
-    art::Panel p;
-    p.width = int(size.x);
-    p.height = int(size.y);
-    p.radius = radius;
-    p.top = top;
-    p.bottom = bottom;
-    p.gloss = gloss;
+    using engine_media::toMediaColor;
+    media::FaceStyle f;
+    f.width = int(size.x);
+    f.height = int(size.y);
+    f.radius = radius;
+    f.top = toMediaColor(top);
+    f.bottom = toMediaColor(bottom);
+    f.gloss = gloss;
     if (border.a > 0) {
-        p.border = 4;
-        p.borderColor = border;
+        f.border = 4;
+        f.borderColor = toMediaColor(border);
     }
-    return image(parent, name, pos, size, engine::Color::white(), art::panel(p));
+    return image(parent, name, pos, size, engine::Color::white(), engine_media::toSprite(media::face(f), ""));
 }
 
 engine::Text* text(engine::GameObject* parent, const std::string& name, const std::string& content,
@@ -99,8 +101,11 @@ engine::Slider* slider(engine::GameObject* parent, const std::string& name, engi
     engine::Image* fillImage = panel(area->gameObject(), "Fill", {0, 0}, {width, 22}, color::gold,
                                      engine::Color::rgba8(214, 150, 50), 11);
     fillImage->raycastTarget = false;
-    engine::Image* handle = image(area->gameObject(), "Handle", {0, 0}, {64, 64}, engine::Color::white(),
-                                  art::circle(64, color::cream, 4, color::gold));
+    engine::Image* handle =
+        image(area->gameObject(), "Handle", {0, 0}, {64, 64}, engine::Color::white(),
+              engine_media::toSprite(media::roundFace(64, engine_media::toMediaColor(color::cream), 4,
+                                                      engine_media::toMediaColor(color::gold)),
+                                     ""));
     handle->raycastTarget = false;
     auto* s = area->gameObject()->addComponent<engine::Slider>();
     s->fillRect = fillImage->gameObject();

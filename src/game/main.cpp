@@ -6,6 +6,8 @@
 
 #include "game/GameContent.h"
 #include "game/TestBridge.h"
+#include "game/look/GameSounds.h"
+#include "game/look/GameSprites.h"
 #include "platform/base/Log.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Options.h"
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
         std::cerr << "chess: " << app.windowError() << "\n";
         return 1;
     }
-    engine_media::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
+    engine_media::installMedia(app.engine(), look::gameSprites(), look::gameSounds(),
+                               config.mode == engine::AppConfig::Mode::Window);
     game::registerContent(app.engine());
 #ifdef __EMSCRIPTEN__
     game::attachPageBridge(app);

@@ -12,6 +12,7 @@
 #include "rules/ktDrawRules.h"
 #include "session/ChessProgressUtils.h"
 #include "session/SavedGameClock.h"
+#include "settings/GameModeNames.h"
 #include "shell/audio/SoundController.h"
 #include "shell/ui/overlays/ToastManager.h"
 
@@ -20,22 +21,6 @@ bool GameplayController::startNewGame = false;
 std::vector<std::string> GameplayController::scriptedMoves;
 
 namespace {
-
-const char* modeTitle(GameModeType mode) {
-    switch (mode) {
-        case GameModeType::EASY:
-            return "EASY";
-        case GameModeType::MEDIUM:
-            return "MEDIUM";
-        case GameModeType::HARD:
-            return "HARD";
-        case GameModeType::EXPERT:
-            return "EXPERT";
-        case GameModeType::TWOPLAYER:
-            return "TWO PLAYERS";
-    }
-    return "";
-}
 
 int bestTimeOf(const GameInfo& info, GameModeType mode) {
     switch (mode) {
@@ -142,7 +127,8 @@ void GameplayController::Init(const std::shared_ptr<ChessSnapshot>& snapshot) {
     const auto avatar1 = ChessUtils::getPieceResouce(playerIsWhite ? 6 : -6);
     const auto avatar2 = ChessUtils::getPieceResouce(playerIsWhite ? -6 : 6);
     if (_gameUI)
-        _gameUI->SetInfo(modeTitle(mode()), "Player 1", is2Players() ? "Player 2" : "AI", avatar1, avatar2);
+        _gameUI->SetInfo(std::string(gameModeName(mode()).title), "Player 1",
+                         is2Players() ? "Player 2" : "AI", avatar1, avatar2);
     if (_gameView) {
         _gameView->LoadData(_gameLogic->squares, _gameLogic->SquareNames, playerIsWhite);
         _gameView->ClearHints();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "settings/GameModeNames.h"
 #include "settings/StageManager.h"
 
 int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -20,11 +21,10 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
     StageManager::SetDataPath(args[0]);
     StageManager::ResetInstance();
     StageManager& manager = StageManager::Instance();
-    const std::pair<const char*, GameModeType> levels[] = {{"EASY", GameModeType::EASY},
-                                                           {"MEDIUM", GameModeType::MEDIUM},
-                                                           {"HARD", GameModeType::HARD},
-                                                           {"EXPERT", GameModeType::EXPERT}};
-    for (const auto& [name, level] : levels) out << name << ' ' << manager.getCurrentStage(level) << '\n';
+    // The computer levels only: two players keep no ladder.
+    for (const GameModeName& row : kGameModeNames)
+        if (row.mode != GameModeType::TWOPLAYER)
+            out << row.title << ' ' << manager.getCurrentStage(row.mode) << '\n';
     out.flush();
     for (const std::string& problem : manager.problems()) err << "chess-cli: " << problem << '\n';
     return manager.problems().empty() ? 0 : 1;

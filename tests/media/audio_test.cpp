@@ -5,7 +5,6 @@
 #include "platform/base/Log.h"
 #include "platform/media/SdlMixerAudio.h"
 #include "platform/media/SilentAudio.h"
-#include "platform/media/Sounds.h"
 
 namespace {
 
@@ -69,13 +68,6 @@ TEST(SilentAudio, OneShotsEndAfterTheirLengthLoopsDoNot) {
     EXPECT_EQ(audio.played().size(), 3u);
 }
 
-TEST(GameSounds, LoadIntoABackendByTheirPaths) {
-    media::SilentAudio audio;
-    media::loadGameSounds(audio);
-    for (const std::string& name : media::soundEffectNames()) EXPECT_TRUE(audio.hasClip(name)) << name;
-    EXPECT_TRUE(audio.hasClip(media::kMusicName));
-}
-
 class SdlAudio : public ::testing::Test {
   protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
@@ -85,7 +77,7 @@ TEST_F(SdlAudio, OpensWithTheDummyDriverAndPlaysChannels) {
     std::string error;
     auto audio = media::SdlMixerAudio::open(&error);
     ASSERT_NE(audio, nullptr) << error;
-    ASSERT_TRUE(audio->loadClip("Sounds/click", *media::cachedSound("Sounds/click")));
+    ASSERT_TRUE(audio->loadClip("Sounds/click", silence(0.1)));
     ASSERT_TRUE(audio->loadClip("loop", silence(0.5)));
     EXPECT_FALSE(audio->loadClip("empty", media::Pcm()));
     const media::PlayerId fx = audio->createPlayer(), music = audio->createPlayer();

@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 #include "shell/core/AsyncTaskService.h"
-#include "shell/core/GeneralFactory.h"
 #include "shell/scenes/BackKeyStack.h"
 #include "shell/scenes/BaseMonoController.h"
 #include "shell/scenes/CanvasManager.h"
 #include "shell/scenes/CanvasSceneGroup.h"
+#include "shell/scenes/GeneralFactory.h"
 
 using namespace engine;
 using namespace shell_test;

@@ -1,6 +1,7 @@
 #include "platform/engine_media/EngineMedia.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,8 +10,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/Font.h"
-#include "platform/media/Sounds.h"
-#include "platform/media/Sprites.h"
 
 namespace engine_media {
 
@@ -117,8 +116,8 @@ class MediaAudio : public engine::AudioBackend {
     double _lastTime = 0;
 };
 
-engine::AudioClipPtr toClip(const std::string& name) {
-    const media::Pcm* pcm = media::cachedSound(name);
+engine::AudioClipPtr toClip(const std::string& name, const media::SoundFactory& make) {
+    const media::Pcm* pcm = make ? make() : nullptr;
     if (!pcm) return nullptr;
     auto clip = std::make_shared<engine::AudioClip>();
     // The player names a clip by the file name of its path ("Sounds/click" -> "click").
@@ -131,23 +130,31 @@ engine::AudioClipPtr toClip(const std::string& name) {
 
 }  // namespace
 
-void installSpritesAndText(engine::Engine& engine, bool withText) {
+media::Color toMediaColor(engine::Color c) {
+    const auto to8 = [](float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return media::Color{to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+}
+
+void installSpritesAndText(engine::Engine& engine, const media::SpriteTable& sprites, bool withText) {
     if (withText) engine.setTextRenderer(std::make_unique<MediaText>());
     engine::Resources& r = engine.resources();
-    for (const auto& [path, factory] : media::defaultSprites()) {
+    for (const auto& [path, factory] : sprites) {
         media::SpriteFactory make = factory;
         const std::string name = path;
         r.addSpriteFactory(path, [make, name] { return toSprite(make(), name); });
     }
 }
 
-void installMedia(engine::Engine& engine, bool withDevice) {
-    installSpritesAndText(engine, true);
+void installMedia(engine::Engine& engine, const media::SpriteTable& sprites, const media::SoundTable& sounds,
+                  bool withDevice) {
+    installSpritesAndText(engine, sprites, true);
     engine.setAudioBackend(std::make_unique<MediaAudio>(media::openAudio(!withDevice)));
     engine::Resources& r = engine.resources();
-    std::vector<std::string> sounds = media::soundEffectNames();
-    sounds.push_back(media::kMusicName);
-    for (const std::string& name : sounds) r.addClipFactory(name, [name] { return toClip(name); });
+    for (const auto& [path, factory] : sounds) {
+        const std::string name = path;
+        const media::SoundFactory make = factory;
+        r.addClipFactory(name, [name, make] { return toClip(name, make); });
+    }
 }
 
 }  // namespace engine_media

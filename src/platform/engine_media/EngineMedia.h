@@ -1,10 +1,12 @@
 #pragma once
-// Plugs the media library into the engine: text through DejaVu Sans, the drawn sprites and the
-// synthesised sounds as resources, and the audio device (silent without a window).
+// Plugs the media library into the engine: text through DejaVu Sans, a game's sprite and sound tables
+// as resources, and the audio device (silent without a window).
 #include <string>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Resources.h"
 #include "platform/media/Image.h"
+#include "platform/media/MediaTables.h"
 
 namespace engine {
 class Engine;
@@ -15,10 +17,15 @@ namespace engine_media {
 // A drawn image as an engine sprite (none for an empty image).
 engine::SpritePtr toSprite(const media::Image& image, const std::string& name);
 
-// Text, sprites and sounds, and the audio device when withDevice (otherwise the silent backend).
-void installMedia(engine::Engine& engine, bool withDevice);
+// An engine colour in the media library's eight bits a channel.
+media::Color toMediaColor(engine::Color color);
 
-// Text (optional) and the drawn sprites only, for headless views that make no sound.
-void installSpritesAndText(engine::Engine& engine, bool withText);
+// Text, the tables' sprites and sounds, and the audio device when withDevice (otherwise the silent
+// backend). The tables' factories are copied.
+void installMedia(engine::Engine& engine, const media::SpriteTable& sprites, const media::SoundTable& sounds,
+                  bool withDevice);
+
+// Text (optional) and the table's sprites only, for headless views that make no sound.
+void installSpritesAndText(engine::Engine& engine, const media::SpriteTable& sprites, bool withText);
 
 }  // namespace engine_media

@@ -3,7 +3,6 @@
 #include "platform/base/Log.h"
 #include "platform/media/SdlMixerAudio.h"
 #include "platform/media/SilentAudio.h"
-#include "platform/media/Sounds.h"
 
 namespace media {
 
@@ -15,10 +14,9 @@ std::unique_ptr<AudioBackend> openAudio(bool headless) {
     return std::make_unique<SilentAudio>();
 }
 
-void loadGameSounds(AudioBackend& audio) {
-    for (const std::string& name : soundEffectNames())
-        if (const Pcm* pcm = cachedSound(name)) audio.loadClip(name, *pcm);
-    if (const Pcm* music = cachedSound(kMusicName)) audio.loadClip(kMusicName, *music);
+void loadSounds(AudioBackend& audio, const SoundTable& sounds) {
+    for (const auto& [path, make] : sounds)
+        if (const Pcm* pcm = make ? make() : nullptr) audio.loadClip(path, *pcm);
 }
 
 }  // namespace media

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/media/MediaTables.h"
 #include "platform/media/Pcm.h"
 
 namespace media {
@@ -45,7 +46,7 @@ class AudioBackend {
 // running without sound. headless asks for SilentAudio directly.
 std::unique_ptr<AudioBackend> openAudio(bool headless);
 
-// Loads every effect and the music (synthesised once per process) into the backend.
-void loadGameSounds(AudioBackend& audio);
+// Loads every clip of the table into the backend, each under its path.
+void loadSounds(AudioBackend& audio, const SoundTable& sounds);
 
 }  // namespace media

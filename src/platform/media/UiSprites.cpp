@@ -1,52 +1,15 @@
 #include "platform/media/UiSprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "platform/media/Canvas.h"
-#include "platform/media/Font.h"
-#include "platform/media/PieceSprites.h"
+#include "platform/media/UnitShapes.h"
 
 namespace media {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr Color kShadow = Color::hex(0x000000, 100);
-
-float deg(float d) {
-    return d * kPi / 180.f;
-}
-
-// Shapes in unit coordinates (0..1 across the image) scaled to the image size.
-struct Unit {
-    float s;
-    Point p(float x, float y) const { return {x * s, y * s}; }
-    Shape seg(float ax, float ay, float bx, float by, float hw) const {
-        return Shape::segment(p(ax, ay), p(bx, by), hw * s);
-    }
-    Shape circle(float cx, float cy, float r) const { return Shape::circle(cx * s, cy * s, r * s); }
-    Shape poly(std::initializer_list<Point> pts) const {
-        std::vector<Point> v;
-        for (Point q : pts) v.push_back(p(q.x, q.y));
-        return Shape::polygon(std::move(v));
-    }
-    // A ring arc of radius r and half width hw around (cx, cy), between two angles in degrees.
-    Shape arc(float cx, float cy, float r, float hw, float from, float to) const {
-        return Shape::intersect(Shape::stroke(circle(cx, cy, r), 2 * hw * s),
-                                Shape::wedge(cx * s, cy * s, deg(from), deg(to), (r + hw) * s));
-    }
-};
-
-Shape unite(std::initializer_list<Shape> shapes) {
-    Shape out;
-    bool first = true;
-    for (const Shape& sh : shapes) {
-        out = first ? sh : Shape::unite(out, sh);
-        first = false;
-    }
-    return out;
-}
 
 Shape iconShape(Icon kind, float size) {
     const Unit u{size};
@@ -114,13 +77,6 @@ Shape iconShape(Icon kind, float size) {
     return Shape();
 }
 
-Color mix(Color a, Color b, float t) {
-    auto m = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(x + (y - x) * t));
-    };
-    return Color{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
 }  // namespace
 
 Image panel(const PanelStyle& st) {
@@ -151,87 +107,9 @@ Image ring(int size, float thickness, Color color) {
     return c.toImage();
 }
 
-Image board(const BoardStyle& st) {
-    Canvas c(st.size, st.size);
-    const float sq = st.size / 8.f;
-    for (int row = 0; row < 8; ++row)
-        for (int file = 0; file < 8; ++file)
-            // Row 0 is rank 8; a8 (row 0, file 0) is light, a1 dark.
-            c.fill(Shape::rect(file * sq, row * sq, sq, sq), (row + file) % 2 == 0 ? st.light : st.dark);
-    Fonts* fonts = st.coordinates ? Fonts::shared() : nullptr;
-    if (fonts) {
-        TextStyle ts;
-        ts.size = std::max(10, static_cast<int>(sq * 0.2f));
-        ts.bold = true;
-        const int pad = static_cast<int>(sq * 0.05f);
-        for (int i = 0; i < 8; ++i) {
-            // Letters in the bottom row's lower right corners, numbers in the left column's upper left.
-            ts.color = i % 2 == 0 ? st.light : st.dark;
-            const Image letter = fonts->renderText(std::string(1, static_cast<char>('a' + i)), ts);
-            c.draw(letter, static_cast<int>((i + 1) * sq) - letter.width - pad,
-                   st.size - letter.height - pad / 2);
-            ts.color = i % 2 == 0 ? st.dark : st.light;
-            const Image number = fonts->renderText(std::string(1, static_cast<char>('8' - i)), ts);
-            c.draw(number, pad, static_cast<int>(i * sq) + pad / 2);
-        }
-    }
-    return c.toImage();
-}
-
-Image boardFrame(int boardSize, int width) {
-    const int size = boardSize + 2 * width;
-    Canvas c(size, size);
-    const Shape outer = Shape::roundedRect(0, 0, size, size, width * 0.7f);
-    // Open in the middle, so the frame may go over the board as well as under it.
-    c.fill(Shape::subtract(outer, Shape::rect(width, width, boardSize, boardSize)),
-           Paint::vertical(Color::hex(0x6B4A2F), Color::hex(0x3F2A1A), 0, size));
-    c.fill(Shape::stroke(Shape::offset(outer, -1.5f), 3.f), Color::hex(0xA57B52, 160));
-    // A thin light line where the squares meet the frame.
-    c.fill(Shape::stroke(Shape::rect(width, width, boardSize, boardSize), 4.f), Color::hex(0xE6C99A, 200));
-    return c.toImage();
-}
-
-Image squareHighlight(int size, Color color) {
+Image solidSquare(int size, Color color) {
     Canvas c(size, size);
     c.fill(Shape::rect(0, 0, size, size), color);
-    return c.toImage();
-}
-
-Image hintDot(int size, Color color) {
-    Canvas c(size, size);
-    c.fill(Shape::circle(size / 2.f, size / 2.f, size * 0.16f), color);
-    return c.toImage();
-}
-
-Image captureRing(int size, Color color) {
-    Canvas c(size, size);
-    c.fill(Shape::stroke(Shape::circle(size / 2.f, size / 2.f, size * 0.44f), size * 0.08f), color);
-    return c.toImage();
-}
-
-Image movableMark(int size, Color color) {
-    Canvas c(size, size);
-    const float s = static_cast<float>(size), m = s * 0.06f, len = s * 0.22f, hw = s * 0.035f;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float x = corner % 2 ? s - m : m, y = corner / 2 ? s - m : m;
-        const float dx = corner % 2 ? -len : len, dy = corner / 2 ? -len : len;
-        c.fill(Shape::unite(Shape::segment({x, y}, {x + dx, y}, hw), Shape::segment({x, y}, {x, y + dy}, hw)),
-               color);
-    }
-    return c.toImage();
-}
-
-Image errorMark(int size) {
-    Canvas c(size, size);
-    const float s = static_cast<float>(size);
-    c.fill(Shape::roundedRect(s * 0.04f, s * 0.04f, s * 0.92f, s * 0.92f, s * 0.08f),
-           Color::hex(0xE53935, 70));
-    const Shape cross =
-        Shape::unite(Shape::segment({s * 0.28f, s * 0.28f}, {s * 0.72f, s * 0.72f}, s * 0.07f),
-                     Shape::segment({s * 0.72f, s * 0.28f}, {s * 0.28f, s * 0.72f}, s * 0.07f));
-    c.shadow(cross, kShadow, s * 0.05f, 0, s * 0.02f);
-    c.fill(Shape::offset(cross, s * 0.02f), Color::hex(0xFFFFFF, 220));
-    c.fill(cross, Color::hex(0xE53935));
     return c.toImage();
 }
 
@@ -267,7 +145,7 @@ Image sliderKnob(int size) {
     Canvas c(size, size);
     const float s = static_cast<float>(size);
     const Shape knob = Shape::circle(s / 2, s * 0.47f, s * 0.4f);
-    c.shadow(knob, kShadow, s * 0.08f, 0, s * 0.04f);
+    c.shadow(knob, kSoftShadow, s * 0.08f, 0, s * 0.04f);
     c.fill(knob, Paint::vertical(Color::hex(0xFFFFFF), Color::hex(0xD6DBE4), s * 0.07f, s * 0.87f));
     c.fill(Shape::stroke(Shape::offset(knob, -1.f), 2.f), Color::hex(0x9AA3B5));
     return c.toImage();
@@ -300,85 +178,80 @@ Image icon(Icon kind, int size, Color color) {
     return c.toImage();
 }
 
-Image emblem(int size) {
-    Canvas c(size, size);
-    const Unit u{static_cast<float>(size)};
-    const float s = static_cast<float>(size);
-    const Shape badge = u.circle(0.5f, 0.5f, 0.46f);
-    c.shadow(badge, kShadow, s * 0.04f, 0, s * 0.015f);
-    c.fill(badge, Paint::vertical(Color::hex(0x34425E), Color::hex(0x18202F), s * 0.04f, s * 0.96f));
-    c.fill(Shape::stroke(u.circle(0.5f, 0.5f, 0.43f), s * 0.018f), Color::hex(0xE0B84C));
-    const Shape body = Shape::offset(u.poly({{0.23f, 0.66f},
-                                             {0.17f, 0.35f},
-                                             {0.35f, 0.5f},
-                                             {0.5f, 0.26f},
-                                             {0.65f, 0.5f},
-                                             {0.83f, 0.35f},
-                                             {0.77f, 0.66f}}),
-                                     s * 0.012f);
-    const Shape crown = unite({body, u.circle(0.17f, 0.33f, 0.04f), u.circle(0.5f, 0.24f, 0.045f),
-                               u.circle(0.83f, 0.33f, 0.04f),
-                               Shape::roundedRect(0.22f * s, 0.68f * s, 0.56f * s, 0.09f * s, 0.02f * s)});
-    const Paint gold = Paint::vertical(Color::hex(0xFFE9A0), Color::hex(0xD99A1E), 0.2f * s, 0.78f * s);
-    c.shadow(crown, Color::hex(0x000000, 140), s * 0.03f, 0, s * 0.012f);
-    c.fill(crown, gold);
-    c.fill(Shape::stroke(crown, s * 0.01f), Color::hex(0x8A5A00));
-    for (float x : {0.36f, 0.5f, 0.64f}) c.fill(u.circle(x, 0.725f, 0.022f), Color::hex(0xC62828));
-    return c.toImage();
+namespace {
+
+// Signed distance from a point to a rounded rectangle centred at the origin (negative inside).
+float roundedBoxDistance(float px, float py, float halfW, float halfH, float r) {
+    const float qx = std::fabs(px) - (halfW - r);
+    const float qy = std::fabs(py) - (halfH - r);
+    const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
-Image avatar(int size, bool white) {
-    Canvas c(size, size);
-    const float s = static_cast<float>(size);
-    const Shape d = Shape::circle(s / 2, s / 2, s / 2 - 1);
-    c.fill(d, white ? Paint::vertical(Color::hex(0x5C6F91), Color::hex(0x34425E), 0, s)
-                    : Paint::vertical(Color::hex(0xC9B28E), Color::hex(0x8E7453), 0, s));
-    c.fill(Shape::stroke(Shape::offset(d, -s * 0.025f), s * 0.05f), Color::hex(0xE0B84C));
-    const int inner = static_cast<int>(s * 0.8f);
-    c.draw(pieceSprite(white ? 6 : -6, inner), (size - inner) / 2, (size - inner) / 2);
-    return c.toImage();
+}  // namespace
+
+Image face(const FaceStyle& f) {
+    Image img(std::max(f.width, 1), std::max(f.height, 1));
+    const float halfW = float(img.width) / 2, halfH = float(img.height) / 2;
+    const float r = std::min({f.radius, halfW, halfH});
+    const Linear top = linear(f.top), bottom = linear(f.bottom), borderColor = linear(f.borderColor);
+    for (int y = 0; y < img.height; ++y) {
+        const float t = img.height > 1 ? float(y) / float(img.height - 1) : 0;
+        Linear fill = mixLinear(top, bottom, t);
+        if (f.gloss > 0 && t < 0.45f) {
+            const float g = f.gloss * (1 - t / 0.45f);
+            fill = mixLinear(fill, {1, 1, 1, fill.a}, g);
+        }
+        for (int x = 0; x < img.width; ++x) {
+            const float d =
+                roundedBoxDistance(float(x) + 0.5f - halfW, float(y) + 0.5f - halfH, halfW, halfH, r);
+            const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+            if (coverage <= 0) continue;
+            Linear c = fill;
+            if (f.border > 0) {
+                const float inner = std::clamp(-d - f.border + 0.5f, 0.f, 1.f);
+                c = mixLinear(borderColor, fill, inner);
+            }
+            c.a *= coverage;
+            put(img, x, y, c);
+        }
+    }
+    return img;
 }
 
-Image background(int width, int height, Color top, Color bottom, Color glow) {
-    Canvas c(width, height);
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    c.fill(Shape::rect(0, 0, w, h), Paint::vertical(top, bottom, 0, h));
-    // A faint diagonal chequer and a soft glow near the top give depth without competing with the board.
-    // Diamonds are unit cells in coordinates turned by 45 degrees; every other cell is filled. One
-    // distance function for the whole pattern is far cheaper than a polygon per diamond.
-    const float tile = w / 6;
-    const Shape diamonds(
-        [=](float x, float y) {
-            const float a = (y + x - w / 2) / tile, b = (y - x + w / 2) / tile;
-            const float ra = std::round(a), rb = std::round(b);
-            const float edge = std::min(0.5f - std::abs(a - ra), 0.5f - std::abs(b - rb)) * tile /
-                               std::numbers::sqrt2_v<float>;
-            const bool filled = static_cast<long>(ra + rb) % 2 == 0;
-            return filled ? -edge : edge;
-        },
-        0, 0, w, h);
-    c.fill(diamonds, Color::hex(0xFFFFFF, 6));
-    c.shadow(Shape::circle(w / 2, h * 0.22f, w * 0.35f), glow, w * 0.3f, 0, 0);
-    return c.toImage();
+Image roundFace(int diameter, Color color, float border, Color borderColor) {
+    FaceStyle f;
+    f.width = f.height = diameter;
+    f.radius = float(diameter) / 2;
+    f.top = f.bottom = color;
+    f.border = border;
+    f.borderColor = borderColor;
+    return face(f);
 }
 
-Image skinX(int size, Color color) {
-    Canvas c(size, size);
-    const Unit u{static_cast<float>(size)};
-    const Shape x =
-        Shape::unite(u.seg(0.22f, 0.22f, 0.78f, 0.78f, 0.08f), u.seg(0.78f, 0.22f, 0.22f, 0.78f, 0.08f));
-    c.shadow(x, kShadow, size * 0.05f, 0, size * 0.03f);
-    c.fill(x, Paint::vertical(color, mix(color, Color::hex(0x000000), 0.35f), 0.2f * size, 0.8f * size));
-    return c.toImage();
-}
-
-Image skinO(int size, Color color) {
-    Canvas c(size, size);
-    const Unit u{static_cast<float>(size)};
-    const Shape o = Shape::stroke(u.circle(0.5f, 0.5f, 0.3f), 0.15f * size);
-    c.shadow(o, kShadow, size * 0.05f, 0, size * 0.03f);
-    c.fill(o, Paint::vertical(color, mix(color, Color::hex(0x000000), 0.35f), 0.2f * size, 0.8f * size));
-    return c.toImage();
+Image fadingRing(int diameter, float thickness, Color color) {
+    Image img(std::max(diameter, 1), std::max(diameter, 1));
+    const float c = float(diameter) / 2;
+    const float outer = c - 1, inner = outer - thickness;
+    const Linear base = linear(color);
+    for (int y = 0; y < diameter; ++y) {
+        for (int x = 0; x < diameter; ++x) {
+            const float dx = float(x) + 0.5f - c, dy = c - (float(y) + 0.5f);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float edge =
+                std::min(std::clamp(outer - r + 0.5f, 0.f, 1.f), std::clamp(r - inner + 0.5f, 0.f, 1.f));
+            if (edge <= 0) continue;
+            // angle measured clockwise from the top; the head is bright, the tail fades out
+            float a = std::atan2(dx, dy);
+            if (a < 0) a += 2 * kPi;
+            const float sweep = a / (1.5f * kPi);
+            if (sweep > 1) continue;
+            Linear px = base;
+            px.a *= edge * (1 - sweep * 0.85f);
+            put(img, x, y, px);
+        }
+    }
+    return img;
 }
 
 }  // namespace media

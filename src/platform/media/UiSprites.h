@@ -1,8 +1,8 @@
 #pragma once
-// UI sprites drawn by code, anti-aliased: panels, buttons, board, board marks, toggles, sliders, icons,
-// the menu's emblem and the skins. Every function returns a finished media::Image; the registry in
-// Sprites.h names them by resource path. Icons and marks are drawn in one colour (white unless given) so a
-// widget can tint them.
+// Generic interface sprites drawn by code, anti-aliased: panels, button faces, discs and rings, toggles,
+// sliders, spinners and icons. Every function returns a finished media::Image; a game's sprite table
+// names them by resource path. Icons and marks are drawn in one colour (white unless given) so a widget
+// can tint them.
 #include <optional>
 
 #include "platform/media/Image.h"
@@ -22,30 +22,37 @@ struct PanelStyle {
     Color shadowColor = Color::hex(0x000000, 110);
 };
 
+// A popup's body: a rounded rectangle with an optional shadow and a stroked border.
 Image panel(const PanelStyle& style);
+
+struct FaceStyle {
+    int width = 100;
+    int height = 100;
+    float radius = 24;
+    Color top = Color::hex(0xFFFFFF);
+    Color bottom = Color::hex(0xFFFFFF);
+    float border = 0;
+    Color borderColor = Color::hex(0x000000, 0);
+    // A lighter band along the top edge, like light falling on a raised button.
+    float gloss = 0;
+};
+
+// A raised face (buttons, slots, check boxes) filling its image: a rounded rectangle with a top-to-bottom
+// gradient and an inner border that blends into the fill. Made at the size it is shown, so corners stay
+// round.
+Image face(const FaceStyle& style);
+// The same face as a circle.
+Image roundFace(int diameter, Color color, float border = 0, Color borderColor = Color::hex(0x000000, 0));
+// Three quarters of a ring fading towards its tail: turns into a spinner.
+Image fadingRing(int diameter, float thickness, Color color);
 
 // A disc filling the square image, with an optional border.
 Image disc(int size, Color fill, Color border = Color{}, float borderWidth = 0);
 // A ring touching the image's edge.
 Image ring(int size, float thickness, Color color);
+// A square of one colour (highlights, and backdrops stretched by the widget).
+Image solidSquare(int size, Color color);
 
-struct BoardStyle {
-    int size = 1080;  // 8 squares of size / 8
-    Color light = Color::hex(0xEFD9B5);
-    Color dark = Color::hex(0xB48863);
-    bool coordinates = false;  // file letters along the bottom row, rank numbers along the left column
-};
-// The 64 squares only (a1 dark, at the lower left), so square geometry is exactly size / 8.
-Image board(const BoardStyle& style = {});
-// The frame around a board of boardSize, `width` pixels wide on each side, open in the middle.
-Image boardFrame(int boardSize = 1080, int width = 36);
-
-// Board marks, one square in size.
-Image squareHighlight(int size, Color color);  // last move, selected piece
-Image hintDot(int size, Color color);          // a target square
-Image captureRing(int size, Color color);      // a target square with a piece on it
-Image movableMark(int size, Color color);      // a piece that can move: corner brackets
-Image errorMark(int size);                     // a red cross
 Image checkMark(int size, Color color = Color::hex(0xFFFFFF));
 Image checkbox(int size, bool checked);
 Image sliderTrack(int width, int height, Color color);
@@ -55,15 +62,5 @@ Image turnIndicator(int size);                                // a glowing green
 
 enum class Icon { Home, Undo, Settings, Sound, SoundOff, Music, MusicOff, ArrowLeft, ArrowRight, Close };
 Image icon(Icon kind, int size, Color color = Color::hex(0xFFFFFF));
-
-// The crown emblem of the menu's loading screen.
-Image emblem(int size);
-// A player's round avatar: a ring and the king of that colour.
-Image avatar(int size, bool white);
-
-// Skins: full-screen backgrounds (which also serve as board skins), and the X and O marks.
-Image background(int width, int height, Color top, Color bottom, Color glow);
-Image skinX(int size, Color color);
-Image skinO(int size, Color color);
 
 }  // namespace media

@@ -1,7 +1,5 @@
 #include "session/scene/GameScene.h"
 
-#include <strings.h>
-
 #include <sstream>
 
 #include "app/GameController.h"
@@ -11,6 +9,7 @@
 #include "rules/ktCoordinateMoves.h"
 #include "session/GameplayController.h"
 #include "session/ui/GameScreenViews.h"
+#include "settings/GameModeNames.h"
 #include "shell/ui/overlays/FadeManager.h"
 
 namespace session_scene {
@@ -67,20 +66,13 @@ GameplayController* buildGameScene(GameObject* canvasRoot) {
 }
 
 void addGameOptions(engine::OptionTable& table, GameArgs& args) {
-    table.add({"--mode", "easy|medium|hard|expert|two", "open that game instead of the menu",
+    table.add({"--mode", gameModeOptions("|", "|"), "open that game instead of the menu",
                [&args](const std::string& value) -> engine::OptionError {
-                   static const struct {
-                       const char* name;
-                       GameModeType mode;
-                   } kModes[] = {{"easy", GameModeType::EASY},     {"medium", GameModeType::MEDIUM},
-                                 {"hard", GameModeType::HARD},     {"expert", GameModeType::EXPERT},
-                                 {"two", GameModeType::TWOPLAYER}, {"twoplayer", GameModeType::TWOPLAYER}};
-                   for (const auto& m : kModes)
-                       if (strcasecmp(value.c_str(), m.name) == 0) {
-                           args.mode = m.mode;
-                           return std::nullopt;
-                       }
-                   return "unknown mode '" + value + "' (easy, medium, hard, expert or two)";
+                   if (std::optional<GameModeType> mode = gameModeFromOption(value)) {
+                       args.mode = *mode;
+                       return std::nullopt;
+                   }
+                   return "unknown mode '" + value + "' (" + gameModeOptions(", ", " or ") + ")";
                }});
     table.addFlag("--white", "play White in new games (kept as \"Play as\")",
                   [&args] { args.playAs = PlayAsType::WHITE; });

@@ -9,6 +9,7 @@
 
 #include "session/ui/Popup.h"
 #include "settings/GameEnums.h"
+#include "settings/GameModeNames.h"
 #include "shell/ui/widgets/BasicButton.h"
 
 class GameInfo;
@@ -16,7 +17,11 @@ class GameInfo;
 class PlayWindow : public Popup {
   public:
     // The menu's words for the modes, in mode order.
-    std::array<std::string, 5> Difficultty = {"Easy", "Medium", "Hard", "Expert", "Two Players"};
+    std::array<std::string, kGameModeNames.size()> Difficultty = [] {
+        std::array<std::string, kGameModeNames.size()> labels;
+        for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = kGameModeNames[i].label;
+        return labels;
+    }();
     int diffNumb = 0;
     engine::Text* DiffTxt = nullptr;
     BasicButton* prevBtn = nullptr;

@@ -3,7 +3,6 @@
 #include "app/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
-#include "session/ChessProgressUtils.h"
 #include "shell/audio/SoundController.h"
 #include "shell/core/ThreadQueue.h"
 #include "shell/screens/SettingsController.h"
@@ -55,7 +54,6 @@ engine::Routine MenuController::openingRoutine() {
 void MenuController::setUp() {
     ThreadQueue::Initialize();
     GameController::Instance();
-    ChessProgressUtils::InitDataPath();
     initCallback();
     if (SoundController* sound = SoundController::Instance()) sound->PlayMusic();
     _ready = true;

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Tween.h"
 #include "platform/engine/Widgets.h"
-#include "shell/core/GeneralFactory.h"
+#include "shell/scenes/GeneralFactory.h"
 
 class DialogBase : public engine::Component {
   public:

@@ -1,8 +1,8 @@
 #include "shell/ui/overlays/LoadingIndicator.h"
 
-#include "shell/core/GeneralFactory.h"
 #include "shell/scenes/CanvasManager.h"
 #include "shell/scenes/CanvasSceneGroup.h"
+#include "shell/scenes/GeneralFactory.h"
 #include "shell/ui/overlays/IconWaitting.h"
 #include "shell/ui/widgets/uGUITweenAlpha.h"
 

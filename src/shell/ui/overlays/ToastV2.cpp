@@ -1,6 +1,6 @@
 #include "shell/ui/overlays/ToastV2.h"
 
-#include "shell/core/GeneralFactory.h"
+#include "shell/scenes/GeneralFactory.h"
 
 ToastV2* ToastV2::Show(const std::string& content) {
     ToastV2* toast = GeneralFactory::CreatePrefab<ToastV2>(kPrefabPath, "Overlay");

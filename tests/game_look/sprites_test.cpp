@@ -1,11 +1,11 @@
-#include "platform/media/Sprites.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "platform/media/PieceSprites.h"
+#include "game/look/GameSprites.h"
+#include "game/look/PieceSprites.h"
+#include "platform/media/MediaTables.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ const Expected kSprites[] = {
 };
 
 TEST(SpriteTable, EveryPathDrawsAVisibleImageOfItsSize) {
-    const auto& table = media::defaultSprites();
+    const auto& table = look::gameSprites();
     std::set<std::string> expected;
     for (const Expected& e : kSprites) {
         expected.insert(e.path);
@@ -95,13 +95,13 @@ TEST(SpriteTable, EveryPathDrawsAVisibleImageOfItsSize) {
 }
 
 TEST(SpriteTable, FoldersListTheirSkinsInOrder) {
-    EXPECT_EQ(media::spritesUnder("skin/background"),
+    EXPECT_EQ(media::spritesUnder(look::gameSprites(), "skin/background"),
               (std::vector<std::string>{"skin/background/0", "skin/background/1", "skin/background/2"}));
-    EXPECT_EQ(media::spritesUnder("skin/X/").size(), 2u);
-    EXPECT_EQ(media::spritesUnder("skin/O").size(), 2u);
-    EXPECT_TRUE(media::spritesUnder("skin/none").empty());
+    EXPECT_EQ(media::spritesUnder(look::gameSprites(), "skin/X/").size(), 2u);
+    EXPECT_EQ(media::spritesUnder(look::gameSprites(), "skin/O").size(), 2u);
+    EXPECT_TRUE(media::spritesUnder(look::gameSprites(), "skin/none").empty());
     // Only direct children: the piece folders are not inside "skin".
-    EXPECT_TRUE(media::spritesUnder("skin").empty());
+    EXPECT_TRUE(media::spritesUnder(look::gameSprites(), "skin").empty());
 }
 
 // Mean brightness of the clearly opaque pixels, and the centre of their bounding box.
@@ -125,8 +125,8 @@ Ink inkOf(const media::Image& img) {
 
 TEST(PieceSprites, WhiteIsLightBlackIsDarkBothCentred) {
     for (int kind = 1; kind <= 6; ++kind) {
-        const Ink white = inkOf(media::pieceSprite(kind));
-        const Ink black = inkOf(media::pieceSprite(-kind));
+        const Ink white = inkOf(look::pieceSprite(kind));
+        const Ink black = inkOf(look::pieceSprite(-kind));
         // White bodies carry dark outlines and black ones light detail lines, so neither is all of one tone.
         EXPECT_GT(white.lightShare, 0.3) << kind;
         EXPECT_LT(black.lightShare, 0.3) << kind;
@@ -139,13 +139,13 @@ TEST(PieceSprites, WhiteIsLightBlackIsDarkBothCentred) {
 }
 
 TEST(PieceSprites, UnknownCodeGetsAPlaceholderNotAnEmptyImage) {
-    const media::Image img = media::pieceSprite(9);
-    EXPECT_EQ(img.width, media::kPieceSpriteSize);
+    const media::Image img = look::pieceSprite(9);
+    EXPECT_EQ(img.width, look::kPieceSpriteSize);
     EXPECT_GT(img.countOpaque(), 0u);
 }
 
 TEST(BoardSprite, ALowerLeftSquareIsDarkAndTheUpperLeftLight) {
-    const media::Image board = media::defaultSprites().at("ui/board")();
+    const media::Image board = look::gameSprites().at("ui/board")();
     const media::Color a1 = board.at(67, 1080 - 67), a8 = board.at(67, 67),
                        b1 = board.at(135 + 67, 1080 - 67);
     EXPECT_LT(a1.r + a1.g + a1.b, a8.r + a8.g + a8.b);

@@ -33,21 +33,10 @@
 //   ui/icon/home undo settings sound sound_off music music_off arrow_left arrow_right close   96 x 96, white
 //   skin/background/0 .. 2     1080 x 1920  backgrounds (also the board skins)
 //   skin/X/0 .. 1, skin/O/0 .. 1   135 x 135   X and O piece skins
-#include <functional>
-#include <map>
-#include <string>
-#include <vector>
+#include "platform/media/MediaTables.h"
 
-#include "platform/media/Image.h"
+namespace look {
 
-namespace media {
+const media::SpriteTable& gameSprites();
 
-using SpriteFactory = std::function<Image()>;
-
-const std::map<std::string, SpriteFactory>& defaultSprites();
-
-// The paths directly inside a folder ("skin/background" -> "skin/background/0", ...), in path order; what
-// loading "every sprite of a folder" needs.
-std::vector<std::string> spritesUnder(const std::string& folder);
-
-}  // namespace media
+}  // namespace look

@@ -1,4 +1,4 @@
-#include "platform/media/Sounds.h"
+#include "game/look/GameSounds.h"
 
 #include <map>
 #include <memory>
@@ -6,7 +6,9 @@
 
 #include "platform/media/Synth.h"
 
-namespace media {
+namespace look {
+
+using namespace media;
 namespace {
 
 using synth::Buffer;
@@ -221,4 +223,15 @@ const Pcm* cachedSound(const std::string& name) {
     return cache.emplace(name, std::make_unique<Pcm>(std::move(*pcm))).first->second.get();
 }
 
-}  // namespace media
+const media::SoundTable& gameSounds() {
+    static const media::SoundTable table = [] {
+        media::SoundTable t;
+        std::vector<std::string> names = soundEffectNames();
+        names.push_back(kMusicName);
+        for (const std::string& name : names) t[name] = [name] { return cachedSound(name); };
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace look

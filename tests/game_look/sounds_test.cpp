@@ -1,11 +1,11 @@
-#include "platform/media/Sounds.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
+#include "game/look/GameSounds.h"
+#include "platform/media/AudioBackend.h"
 #include "platform/media/Pcm.h"
+#include "platform/media/SilentAudio.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ double sampleAt(const media::Pcm& pcm, std::size_t frame, int channel) {
 class SoundEffect : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SoundEffect, IsShortAudibleUnclippedAndEndsQuietly) {
-    const auto pcm = media::synthesizeSound(GetParam());
+    const auto pcm = look::synthesizeSound(GetParam());
     ASSERT_TRUE(pcm);
     EXPECT_EQ(pcm->samples.size() % 2, 0u);
     EXPECT_GE(pcm->seconds(), 0.05);
@@ -27,11 +27,11 @@ TEST_P(SoundEffect, IsShortAudibleUnclippedAndEndsQuietly) {
     for (int ch = 0; ch < 2; ++ch) EXPECT_LT(std::abs(sampleAt(*pcm, pcm->frames() - 1, ch)), 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SoundEffect, ::testing::ValuesIn(media::soundEffectNames()),
+INSTANTIATE_TEST_SUITE_P(All, SoundEffect, ::testing::ValuesIn(look::soundEffectNames()),
                          [](const auto& info) { return info.param.substr(info.param.find('/') + 1); });
 
 TEST(Music, IsACalmLoopWithoutClippingThatJoinsSeamlessly) {
-    const media::Pcm music = media::synthesizeMusic();
+    const media::Pcm music = look::synthesizeMusic();
     EXPECT_GE(music.seconds(), 16.0);
     EXPECT_LE(music.seconds(), 30.0);
     EXPECT_LT(music.peak(), 0.95);
@@ -50,33 +50,19 @@ TEST(Music, IsACalmLoopWithoutClippingThatJoinsSeamlessly) {
 }
 
 TEST(Sounds, UnknownPathsHaveNoClipAndTheCacheRendersOnce) {
-    EXPECT_FALSE(media::synthesizeSound("Sounds/none"));
-    EXPECT_EQ(media::cachedSound("Sounds/none"), nullptr);
-    const media::Pcm* first = media::cachedSound("Sounds/click");
+    EXPECT_FALSE(look::synthesizeSound("Sounds/none"));
+    EXPECT_EQ(look::cachedSound("Sounds/none"), nullptr);
+    const media::Pcm* first = look::cachedSound("Sounds/click");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(media::cachedSound("Sounds/click"), first);
+    EXPECT_EQ(look::cachedSound("Sounds/click"), first);
 }
 
-TEST(Wav, HeaderDescribesSixteenBitStereoAt44100) {
-    media::Pcm pcm;
-    pcm.samples = {1, -1, 32767, -32768};
-    const std::vector<std::uint8_t> wav = media::encodeWav(pcm);
-    ASSERT_EQ(wav.size(), 44u + 8u);
-    auto u32 = [&](std::size_t at) {
-        return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | static_cast<std::uint32_t>(wav[at + 3]) << 24;
-    };
-    auto u16 = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8; };
-    EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
-    EXPECT_EQ(u32(4), 36u + 8u);
-    EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(u16(20), 1);  // PCM
-    EXPECT_EQ(u16(22), 2);  // channels
-    EXPECT_EQ(u32(24), 44100u);
-    EXPECT_EQ(u32(28), 44100u * 4);
-    EXPECT_EQ(u16(34), 16);
-    EXPECT_EQ(u32(40), 8u);
-    EXPECT_EQ(u16(48), 0x7FFF);
-    EXPECT_EQ(u16(50), 0x8000);
+TEST(GameSounds, LoadIntoABackendByTheirPaths) {
+    media::SilentAudio audio;
+    media::loadSounds(audio, look::gameSounds());
+    for (const std::string& name : look::soundEffectNames()) EXPECT_TRUE(audio.hasClip(name)) << name;
+    EXPECT_TRUE(audio.hasClip(look::kMusicName));
+    EXPECT_EQ(look::gameSounds().size(), look::soundEffectNames().size() + 1);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
-#include "platform/media/Sprites.h"
+#include "game/look/GameSprites.h"
 
-#include "platform/media/PieceSprites.h"
+#include <string>
+#include <utility>
+
+#include "game/look/BoardSprites.h"
+#include "game/look/PieceSprites.h"
 #include "platform/media/UiSprites.h"
 
-namespace media {
+namespace look {
 namespace {
 
-std::map<std::string, SpriteFactory> build() {
-    std::map<std::string, SpriteFactory> m;
+using media::Icon;
+
+media::SpriteTable build() {
+    media::SpriteTable m;
     static const char* kLetters = "PRNBQK";
     for (int kind = 1; kind <= 6; ++kind) {
         m[std::string("skin/white/w") + kLetters[kind - 1]] = [kind] { return pieceSprite(kind); };
@@ -18,9 +24,9 @@ std::map<std::string, SpriteFactory> build() {
     m["hint"] = [=] { return hintDot(sq, mark); };
     m["hint/possible_move"] = [=] { return hintDot(sq, mark); };
     m["hint/piece_can_move"] = [=] { return movableMark(sq, Color::hex(0xFFD54F, 230)); };
-    m["hint/selected"] = [=] { return squareHighlight(sq, Color::hex(0x7CB342, 140)); };
+    m["hint/selected"] = [=] { return media::solidSquare(sq, Color::hex(0x7CB342, 140)); };
     m["hint/can_eat"] = [=] { return captureRing(sq, mark); };
-    m["hint/last_move"] = [] { return squareHighlight(130, Color::hex(0xF4E04D, 120)); };
+    m["hint/last_move"] = [] { return media::solidSquare(130, Color::hex(0xF4E04D, 120)); };
     m["hint/error"] = [=] { return errorMark(sq); };
 
     m["ui/board"] = [] { return board(); };
@@ -32,7 +38,7 @@ std::map<std::string, SpriteFactory> build() {
     m["ui/board_frame"] = [] { return boardFrame(1080, 36); };
 
     auto panelOf = [](int w, int h, float radius, Color top, Color bottom, bool shadow, float border) {
-        PanelStyle st;
+        media::PanelStyle st;
         st.width = w;
         st.height = h;
         st.radius = radius;
@@ -40,7 +46,7 @@ std::map<std::string, SpriteFactory> build() {
         st.fillBottom = bottom;
         st.shadow = shadow;
         st.borderWidth = border;
-        return panel(st);
+        return media::panel(st);
     };
     m["ui/panel"] = [=] {
         return panelOf(900, 1100, 48, Color::hex(0x34425E), Color::hex(0x222B3D), true, 4);
@@ -57,21 +63,21 @@ std::map<std::string, SpriteFactory> build() {
     m["ui/button_small"] = [=] {
         return panelOf(300, 120, 60, Color::hex(0x81C784), Color::hex(0x388E3C), false, 0);
     };
-    m["ui/button_round"] = [] { return disc(150, Color::hex(0x34425E), Color::hex(0x8FA3C8), 5); };
-    m["ui/backdrop"] = [] { return squareHighlight(16, Color::hex(0x000000, 160)); };
-    m["ui/fader"] = [] { return squareHighlight(16, Color::hex(0x000000)); };
-    m["ui/white"] = [] { return squareHighlight(16, Color::hex(0xFFFFFF)); };
+    m["ui/button_round"] = [] { return media::disc(150, Color::hex(0x34425E), Color::hex(0x8FA3C8), 5); };
+    m["ui/backdrop"] = [] { return media::solidSquare(16, Color::hex(0x000000, 160)); };
+    m["ui/fader"] = [] { return media::solidSquare(16, Color::hex(0x000000)); };
+    m["ui/white"] = [] { return media::solidSquare(16, Color::hex(0xFFFFFF)); };
     m["ui/avatar/white"] = [] { return avatar(180, true); };
     m["ui/avatar/black"] = [] { return avatar(180, false); };
-    m["ui/avatar_ring"] = [] { return ring(180, 10, Color::hex(0x69F0AE)); };
-    m["ui/turn_indicator"] = [] { return turnIndicator(64); };
-    m["ui/toggle/on"] = [] { return checkbox(90, true); };
-    m["ui/toggle/off"] = [] { return checkbox(90, false); };
-    m["ui/check"] = [] { return checkMark(64); };
-    m["ui/slider/track"] = [] { return sliderTrack(600, 24, Color::hex(0x1B2230)); };
-    m["ui/slider/fill"] = [] { return sliderTrack(600, 24, Color::hex(0x4FC3F7)); };
-    m["ui/slider/knob"] = [] { return sliderKnob(64); };
-    m["ui/loading"] = [] { return spinner(120); };
+    m["ui/avatar_ring"] = [] { return media::ring(180, 10, Color::hex(0x69F0AE)); };
+    m["ui/turn_indicator"] = [] { return media::turnIndicator(64); };
+    m["ui/toggle/on"] = [] { return media::checkbox(90, true); };
+    m["ui/toggle/off"] = [] { return media::checkbox(90, false); };
+    m["ui/check"] = [] { return media::checkMark(64); };
+    m["ui/slider/track"] = [] { return media::sliderTrack(600, 24, Color::hex(0x1B2230)); };
+    m["ui/slider/fill"] = [] { return media::sliderTrack(600, 24, Color::hex(0x4FC3F7)); };
+    m["ui/slider/knob"] = [] { return media::sliderKnob(64); };
+    m["ui/loading"] = [] { return media::spinner(120); };
     m["ui/emblem"] = [] { return emblem(400); };
 
     const std::pair<const char*, Icon> icons[] = {{"home", Icon::Home},
@@ -86,7 +92,7 @@ std::map<std::string, SpriteFactory> build() {
                                                   {"close", Icon::Close}};
     for (const auto& entry : icons) {
         const Icon kind = entry.second;
-        m[std::string("ui/icon/") + entry.first] = [kind] { return icon(kind, 96); };
+        m[std::string("ui/icon/") + entry.first] = [kind] { return media::icon(kind, 96); };
     }
 
     const Color themes[][3] = {{Color::hex(0x22324A), Color::hex(0x0E1622), Color::hex(0x4A7BBF, 90)},
@@ -105,19 +111,9 @@ std::map<std::string, SpriteFactory> build() {
 
 }  // namespace
 
-const std::map<std::string, SpriteFactory>& defaultSprites() {
-    static const std::map<std::string, SpriteFactory> sprites = build();
+const media::SpriteTable& gameSprites() {
+    static const media::SpriteTable sprites = build();
     return sprites;
 }
 
-std::vector<std::string> spritesUnder(const std::string& folder) {
-    std::vector<std::string> out;
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    for (const auto& [path, factory] : defaultSprites())
-        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-            path.find('/', prefix.size()) == std::string::npos)
-            out.push_back(path);
-    return out;
-}
-
-}  // namespace media
+}  // namespace look

@@ -1,4 +1,4 @@
-// Writes every sprite of the table as PNG and every sound as WAV into a folder (default /tmp/media_dump),
+// Writes every sprite of the table as PNG and every sound as WAV into a folder (default /tmp/look_dump),
 // with each sound's length, peak and the time it took to synthesise.
 #include <chrono>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "game/look/GameSounds.h"
+#include "game/look/GameSprites.h"
 #include "platform/media/Canvas.h"
 #include "platform/media/Font.h"
 #include "platform/media/Image.h"
-#include "platform/media/Sounds.h"
-#include "platform/media/Sprites.h"
 
 namespace {
 std::string fileName(std::string path) {
@@ -21,11 +21,11 @@ std::string fileName(std::string path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path dir = argc > 1 ? argv[1] : "/tmp/media_dump";
+    const std::filesystem::path dir = argc > 1 ? argv[1] : "/tmp/look_dump";
     std::filesystem::create_directories(dir);
     using Clock = std::chrono::steady_clock;
     int failures = 0;
-    for (const auto& [path, factory] : media::defaultSprites()) {
+    for (const auto& [path, factory] : look::gameSprites()) {
         const auto t0 = Clock::now();
         const media::Image img = factory();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
         }
         std::printf("%-24s %4d x %-4d %7.1f ms\n", path.c_str(), img.width, img.height, ms);
     }
-    auto names = media::soundEffectNames();
-    names.push_back(media::kMusicName);
+    auto names = look::soundEffectNames();
+    names.push_back(look::kMusicName);
     for (const std::string& name : names) {
         const auto t0 = Clock::now();
-        const auto pcm = media::synthesizeSound(name);
+        const auto pcm = look::synthesizeSound(name);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         const std::string out = (dir / (fileName(name) + ".wav")).string();
         if (!pcm || !media::writeWav(*pcm, out)) {
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
                     pcm->peak(), rms, ms);
     }
     // A look at the pieces and marks together: the start position on the board, a few marks, and the icons.
-    const auto& sprites = media::defaultSprites();
+    const auto& sprites = look::gameSprites();
     media::Canvas sheet(1080, 1080 + 240);
     sheet.draw(sprites.at("ui/board_coords")(), 0, 0);
     const char* back = "RNBQKBNR";
@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
         body.wrapWidth = 560;
         body.centred = true;
         body.color = media::Color::hex(0xE0E6F0);
-        text.draw(fonts->renderText("Do you want to leave this game? Your progress is kept. Ünïcødé ♔♕♖", body), 120, 120);
+        text.draw(
+            fonts->renderText("Do you want to leave this game? Your progress is kept. Ünïcødé ♔♕♖", body),
+            120, 120);
         media::savePng(text.toImage(), (dir / "text.png").string());
     }
     std::printf("written to %s\n", dir.string().c_str());

@@ -1,4 +1,4 @@
-#include "platform/media/PieceSprites.h"
+#include "game/look/PieceSprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,9 @@
 #include "platform/media/Canvas.h"
 #include "platform/media/Font.h"
 
-namespace media {
+namespace look {
+
+using namespace media;
 namespace {
 
 constexpr Color kWhiteFill = Color::hex(0xFBF8F0);
@@ -140,4 +142,4 @@ Image pieceSprite(int code, int size) {
     return c.toImage();
 }
 
-}  // namespace media
+}  // namespace look

@@ -5,12 +5,12 @@
 // readable on dark squares.
 #include "platform/media/Image.h"
 
-namespace media {
+namespace look {
 
 inline constexpr int kPieceSpriteSize = 135;
 
 // code: 1 pawn, 2 rook, 3 knight, 4 bishop, 5 queen, 6 king; positive White, negative Black. Any other code
 // or a missing font gives a plain disc of the side's colour (logged), so a screen never lacks its sprite.
-Image pieceSprite(int code, int size = kPieceSpriteSize);
+media::Image pieceSprite(int code, int size = kPieceSpriteSize);
 
-}  // namespace media
+}  // namespace look

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/MediaTables.h"
 #include "platform/media/Pcm.h"
 
-namespace media {
+namespace look {
+
+using media::Pcm;
 
 // The effect paths above, in that order, and the music's path.
 const std::vector<std::string>& soundEffectNames();
@@ -29,4 +32,7 @@ Pcm synthesizeMusic();
 // unknown path.
 const Pcm* cachedSound(const std::string& name);
 
-}  // namespace media
+// Every clip above by its path, for the engine layer's installer.
+const media::SoundTable& gameSounds();
+
+}  // namespace look

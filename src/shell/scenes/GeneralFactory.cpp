@@ -1,4 +1,4 @@
-#include "shell/core/GeneralFactory.h"
+#include "shell/scenes/GeneralFactory.h"
 
 #include "shell/core/AsyncTaskService.h"
 #include "shell/scenes/CanvasManager.h"

@@ -1,0 +1,36 @@
+#include "settings/GameModeNames.h"
+
+#include <cctype>
+
+namespace {
+
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+const GameModeName& gameModeName(GameModeType mode) {
+    for (const GameModeName& row : kGameModeNames)
+        if (row.mode == mode) return row;
+    return kGameModeNames[0];
+}
+
+std::optional<GameModeType> gameModeFromOption(std::string_view word) {
+    for (const GameModeName& row : kGameModeNames)
+        if (sameWord(word, row.option) || (!row.alias.empty() && sameWord(word, row.alias))) return row.mode;
+    return std::nullopt;
+}
+
+std::string gameModeOptions(std::string_view separator, std::string_view lastSeparator) {
+    std::string out;
+    for (std::size_t i = 0; i < kGameModeNames.size(); ++i) {
+        if (i > 0) out += i + 1 == kGameModeNames.size() ? lastSeparator : separator;
+        out += kGameModeNames[i].option;
+    }
+    return out;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The words for the five game modes, in one table in GameModeType order: what the command line takes,
+// what the menu and the picker show, and the game screen's heading. Everything that names a mode reads it
+// from here.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/GameEnums.h"
+
+struct GameModeName {
+    GameModeType mode;
+    std::string_view option;  // `--mode easy`; compared without regard to case
+    std::string_view alias;   // a second spelling the command line takes, or empty
+    std::string_view label;   // the menu's button and the picker: "Easy", "Two Players"
+    std::string_view title;   // the game screen's heading and the stage ladders: "EASY", "TWO PLAYERS"
+};
+
+inline constexpr std::array<GameModeName, 5> kGameModeNames = {{
+    {GameModeType::EASY, "easy", "", "Easy", "EASY"},
+    {GameModeType::MEDIUM, "medium", "", "Medium", "MEDIUM"},
+    {GameModeType::HARD, "hard", "", "Hard", "HARD"},
+    {GameModeType::EXPERT, "expert", "", "Expert", "EXPERT"},
+    {GameModeType::TWOPLAYER, "two", "twoplayer", "Two Players", "TWO PLAYERS"},
+}};
+
+// The row of a mode; the first row for a value outside the enumeration.
+const GameModeName& gameModeName(GameModeType mode);
+
+// The mode a command-line word names (its option or alias, any case), or none.
+std::optional<GameModeType> gameModeFromOption(std::string_view word);
+
+// The options joined, e.g. ("|", "|") -> "easy|medium|hard|expert|two" and
+// (", ", " or ") -> "easy, medium, hard, expert or two".
+std::string gameModeOptions(std::string_view separator, std::string_view lastSeparator);
