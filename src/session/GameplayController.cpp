@@ -162,6 +162,7 @@ void GameplayController::RefreshView() {
     selectedPieceAt = -1;
     if (_gameView) _gameView->ClearHints();
     if (_gameUI) _gameUI->updateCurrentTurnVisually(IsPlayerTurnToMove());
+    refreshGameExtras();
 
     if (CheckEndGame() || CheckStalemate()) return;
     if (playScriptedMove()) return;
@@ -278,7 +279,10 @@ void GameplayController::MakeMove(const ktMovePtr& move) {
     cachedCurrentLegalMoves.clear();
     if (_gameView) _gameView->ClearHints();
     _gameLogic->move(move);
-    if (_gameView) _gameView->IsReceivingInput(false);
+    if (_gameView) {
+        _gameView->IsReceivingInput(false);
+        _gameView->ShowCheck(-1);  // the next position says where a check is
+    }
     lastMove = move;
     ShowHintLastMove(move);
     SoundController::PlayCheckMove();
@@ -325,6 +329,7 @@ void GameplayController::Update(float deltaTime) {
     if (!finishedInit || !_gameTime) return;
     _gameTime->Update(deltaTime);
     if (_gameUI) _gameUI->updateGameTimeVisually(_gameTime->Get());
+    refreshReviewBar();
 }
 
 bool GameplayController::CheckEndGame() {
@@ -362,6 +367,7 @@ bool GameplayController::CheckStalemate() {
 
 void GameplayController::ShowEndGame(const std::string& drawReason) {
     _gameOver = true;
+    _resultAside = false;
     _awaitingInput = false;
     if (_gameView) _gameView->IsReceivingInput(false);
     const float timeValue = _gameTime->Get();

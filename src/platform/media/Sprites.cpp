@@ -1,10 +1,19 @@
 #include "platform/media/Sprites.h"
 
+#include "platform/media/Canvas.h"
 #include "platform/media/PieceSprites.h"
 #include "platform/media/UiSprites.h"
 
 namespace media {
 namespace {
+
+// A red glow filling the square of a king in check, strongest round the piece's foot.
+Image checkGlow(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.shadow(Shape::circle(s / 2, s / 2, s * 0.3f), Color::hex(0xE53935, 230), s * 0.22f, 0, 0);
+    return c.toImage();
+}
 
 std::map<std::string, SpriteFactory> build() {
     std::map<std::string, SpriteFactory> m;
@@ -22,6 +31,7 @@ std::map<std::string, SpriteFactory> build() {
     m["hint/can_eat"] = [=] { return captureRing(sq, mark); };
     m["hint/last_move"] = [] { return squareHighlight(130, Color::hex(0xF4E04D, 120)); };
     m["hint/error"] = [=] { return errorMark(sq); };
+    m["hint/check"] = [=] { return checkGlow(sq); };
 
     m["ui/board"] = [] { return board(); };
     m["ui/board_coords"] = [] {
