@@ -215,8 +215,22 @@ int App::run() {
     return 0;
 }
 
+void App::windowFrame(float dt) {
+    pumpSdlEvents();
+    _engine->runFrame(dt, [this] {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(_window->renderer, &ow, &oh);
+        const float scale = std::min(float(ow) / Engine::kCanvasWidth, float(oh) / Engine::kCanvasHeight);
+        _renderer->draw(*_engine, _config.background, scale);
+        SDL_RenderPresent(_window->renderer);
+    });
+}
+
 int App::runWindow() {
     if (!_window) return 1;
+#ifdef __EMSCRIPTEN__
+    return runBrowser();
+#endif
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     // Without vsync (the software renderer, a virtual display) presenting returns at once and the loop
@@ -232,18 +246,23 @@ int App::runWindow() {
         // a long stall (a dragged window, a debugger) must not turn into one giant step
         const float dt = std::min(float(double(now - last) / freq), 0.1f);
         last = now;
-        pumpSdlEvents();
-        _engine->runFrame(dt, [this] {
-            int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(_window->renderer, &ow, &oh);
-            const float scale = std::min(float(ow) / Engine::kCanvasWidth, float(oh) / Engine::kCanvasHeight);
-            _renderer->draw(*_engine, _config.background, scale);
-            SDL_RenderPresent(_window->renderer);
-        });
+        windowFrame(dt);
         const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
         if (const double least = shortestFrame(); spent < least) SDL_Delay(Uint32((least - spent) * 1000));
     }
     return 0;
+}
+
+Vec2 App::canvasToWindowFraction(Vec2 p) const {
+    int ow = 0, oh = 0;
+    if (!_window || SDL_GetRendererOutputSize(_window->renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+        return {p.x / Engine::kCanvasWidth, p.y / Engine::kCanvasHeight};
+    // The renderer's logical size: a viewport (in canvas units) scaled to output pixels.
+    SDL_Rect viewport{};
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(_window->renderer, &viewport);
+    SDL_RenderGetScale(_window->renderer, &sx, &sy);
+    return {(float(viewport.x) + p.x) * sx / float(ow), (float(viewport.y) + p.y) * sy / float(oh)};
 }
 
 std::pair<float, float> App::windowToCanvas(float nx, float ny) const {

@@ -92,11 +92,16 @@ class App {
     // size; window mode ignores touches that start in the bars.
     static bool touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHeight);
 
+    // Where a canvas point is shown, as fractions (0..1) of the window's width and height.
+    Vec2 canvasToWindowFraction(Vec2 canvasPoint) const;
+
   private:
     int runWindow();
     // Engine::quit() requested, or a signal came (which requests it).
     bool stopRequested();
     void failWindow(const std::string& why);
+    void windowFrame(float dt);  // one frame of the window loop: events, the frame, the picture
+    int runBrowser();            // the web page's loop: one frame per browser refresh (AppWeb.cpp)
     void pumpSdlEvents();
     std::pair<float, float> windowToCanvas(float x, float y) const;
 

@@ -14,11 +14,12 @@
 // frame, in the frame's routine phase. Routines belong to a component and stop (their frame is destroyed)
 // when the component stops being active-and-enabled or is destroyed. Do not write routines as lambdas with
 // captures: the captures die with the lambda object; use member functions or parameters by value.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/Coroutine.h"
 
 namespace engine {
 
