@@ -11,7 +11,11 @@ namespace {
 Image checkGlow(int size) {
     Canvas c(size, size);
     const float s = static_cast<float>(size);
-    c.shadow(Shape::circle(s / 2, s / 2, s * 0.3f), Color::hex(0xE53935, 230), s * 0.22f, 0, 0);
+    // Rings from the edge inward, each a little stronger: a soft radial fade without a gradient paint.
+    for (int i = 0; i < 8; ++i) {
+        const float r = s * (0.48f - 0.05f * i);
+        c.fill(Shape::circle(s / 2, s / 2, r), Color::hex(0xE53935, 40));
+    }
     return c.toImage();
 }
 
