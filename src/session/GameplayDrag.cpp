@@ -8,8 +8,12 @@ bool GameplayController::BeginDragFromPlayer(int square) {
     bool movable = false;
     for (const ktMovePtr& m : GetLegalMoves(is2Players())) movable = movable || m->from == square;
     if (!movable) return false;
-    // Chosen as a tap chooses it, so that its targets are marked while it is carried.
-    if (selectedPieceAt != square) ProcessInputFromPlayer(square);
+    // Chosen as a tap chooses it, so that its targets are marked while it is carried. A piece chosen
+    // before is let go first: a press on the rook after the king is not a castling.
+    if (selectedPieceAt != square) {
+        selectedPieceAt = -1;
+        ProcessInputFromPlayer(square);
+    }
     return selectedPieceAt == square;
 }
 
