@@ -45,6 +45,8 @@ void Board::createPools() {
     }
     _error = makeFrom(HintPrefab, HintLayer, 130);
     if (_error->image) _error->image->sprite = errorSprite;
+    _check = makeFrom(HintPrefab, HintLayer, 135);
+    if (_check->image) _check->image->sprite = checkSprite;
     for (int i = 0; i < kPieceCount; ++i) _pieces.push_back(makeFrom(PiecePrefab, PiecesLayer, 0));
 }
 
@@ -63,7 +65,19 @@ void Board::LoadData(const std::vector<std::int8_t>& squares, const std::vector<
                      bool playerIsWhite) {
     RefreshBoard(squares);
     if (Info && BoardBase) Info->setParent(BoardBase, true);
-    if (BoardMain) BoardMain->transform.localRotation = playerIsWhite ? 0.f : 180.f;
+    SetWhiteAtBottom(playerIsWhite);
+}
+
+void Board::SetWhiteAtBottom(bool whiteAtBottom) {
+    if (BoardMain) BoardMain->transform.localRotation = whiteAtBottom ? 0.f : 180.f;
+    uprightPieces();
+}
+
+bool Board::IsWhiteAtBottom() const {
+    return !BoardMain || std::fabs(BoardMain->transform.localRotation) < 90;
+}
+
+void Board::uprightPieces() {
     // Pieces turn back upright every frame; do it now too so the first drawn frame is right.
     for (Piece* p : _pieces) {
         engine::GameObject* up = p->gameObject()->parent();
@@ -72,6 +86,8 @@ void Board::LoadData(const std::vector<std::int8_t>& squares, const std::vector<
 }
 
 void Board::RefreshBoard(const std::vector<std::int8_t>& squares) {
+    // A piece held under the pointer belongs to the position being replaced.
+    endDrag();
     for (Piece* p : _pieces) p->moveOffScreen();
     std::size_t next = 0;
     const int n = std::min<int>(64, static_cast<int>(squares.size()));
@@ -182,6 +198,15 @@ void Board::ShowError(int index) {
     timeShowError = durationShowError;
 }
 
+void Board::ShowCheck(int index) {
+    if (!_check) return;
+    if (index < 0 || index >= 64) {
+        _check->moveOffScreen();
+        return;
+    }
+    _check->moveTo(index, 0, false);
+}
+
 void Board::Update(float deltaTime) {
     if (timeShowError >= 0) {
         timeShowError -= deltaTime;
@@ -217,10 +242,63 @@ engine::Vec2 Board::screenPointOfSquare(int index) const {
 }
 
 void Board::OnPointerClick(const engine::PointerEventData& e) {
+    if (_swallowClick) {
+        _swallowClick = false;
+        return;
+    }
     if (!isReceivingInputFromPlayer) return;
     const int square = squareAtScreenPoint(e.position);
     if (square < 0) return;
     if (Piece* p = pieceAt(square)) p->setSelectedAnim();
     selectedPiece = square;
     if (gameplayController) gameplayController->ProcessInputFromPlayer(square);
+}
+
+void Board::OnPointerDown(const engine::PointerEventData& e) {
+    _swallowClick = false;
+    endDrag();
+    _pressSquare = isReceivingInputFromPlayer ? squareAtScreenPoint(e.position) : -1;
+    if (_pressSquare >= 0) _pressLocal = TouchLayer->transform.screenToLocal(e.position);
+}
+
+void Board::OnDrag(const engine::PointerEventData& e) {
+    if (_dragFrom < 0) {
+        if (_pressSquare < 0 || !isReceivingInputFromPlayer || !pieceAt(_pressSquare)) return;
+        const engine::Vec2 local = TouchLayer->transform.screenToLocal(e.position);
+        const float dx = local.x - _pressLocal.x, dy = local.y - _pressLocal.y;
+        if (dx * dx + dy * dy < kDragStart * kDragStart) return;
+        const int from = _pressSquare;
+        _pressSquare = -1;  // one try a press: a refused drag stays a tap
+        selectedPiece = from;
+        if (!gameplayController || !gameplayController->BeginDragFromPlayer(from)) return;
+        Piece* piece = pieceAt(from);
+        if (!piece) return;
+        _dragFrom = from;
+        // Above the other pieces while it is carried.
+        piece->gameObject()->setAsLastSibling();
+    }
+    if (Piece* piece = pieceAt(_dragFrom); piece && PiecesLayer)
+        piece->gameObject()->transform.localPosition = PiecesLayer->transform.screenToLocal(e.position);
+}
+
+void Board::OnPointerUp(const engine::PointerEventData& e) {
+    _pressSquare = -1;
+    if (_dragFrom < 0) return;
+    const int from = _dragFrom;
+    _dragFrom = -1;
+    // The click that follows this lift is the drop itself.
+    _swallowClick = true;
+    const std::size_t slides = runningTween.size();
+    if (isReceivingInputFromPlayer && gameplayController)
+        gameplayController->ProcessDropFromPlayer(from, squareAtScreenPoint(e.position));
+    // A move slides the piece on from where it was let go; anything else puts it back on its square.
+    if (runningTween.size() == slides)
+        if (Piece* piece = pieceAt(from)) piece->moveTo(from, 0, false);
+}
+
+void Board::endDrag() {
+    if (_dragFrom < 0) return;
+    const int from = _dragFrom;
+    _dragFrom = -1;
+    if (Piece* piece = pieceAt(from)) piece->moveTo(from, 0, false);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The chessboard of the game screen: a fixed pool of 32 pieces and 37 marks (32 hint marks, 4 last-move
-// marks, one error mark) made once and parked off the board when unused, the slides of moves, and taps
-// turned into square indexes. It holds no chess knowledge: the session says what stands where, which
-// squares to mark and when taps count.
+// The chessboard of the game screen: a fixed pool of 32 pieces and 38 marks (32 hint marks, 4 last-move
+// marks, one error mark, one check mark) made once and parked off the board when unused, the slides of
+// moves, taps and drags turned into square indexes, and which side is at the bottom. It holds no chess
+// knowledge: the session says what stands where, which squares to mark and when taps count.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,9 +18,18 @@ class IBoardInputReceiver {
   public:
     virtual ~IBoardInputReceiver() = default;
     virtual void ProcessInputFromPlayer(int square) = 0;
+    // A press on `square` started to move: true when its piece may be dragged now (the receiver shows it
+    // chosen, as after a tap). A refused drag leaves the press a plain tap.
+    virtual bool BeginDragFromPlayer(int /*square*/) { return false; }
+    // The dragged piece was let go over `to` (-1 off the board).
+    virtual void ProcessDropFromPlayer(int /*from*/, int /*to*/) {}
 };
 
-class Board : public engine::Component, public engine::IPointerClickHandler {
+class Board : public engine::Component,
+              public engine::IPointerClickHandler,
+              public engine::IPointerDownHandler,
+              public engine::IDragHandler,
+              public engine::IPointerUpHandler {
   public:
     static constexpr int kPieceCount = 32;
     static constexpr int kHintCount = 32;
@@ -47,11 +56,13 @@ class Board : public engine::Component, public engine::IPointerClickHandler {
     engine::SpritePtr hintPossibleMoveSprite;
     engine::SpritePtr hintLastMoveSprite;
     engine::SpritePtr errorSprite;
+    engine::SpritePtr checkSprite;
 
     std::vector<Piece*> _pieces;
     std::vector<Piece*> _hints;
     std::vector<Piece*> _hintsLastMove;
     Piece* _error = nullptr;
+    Piece* _check = nullptr;
     std::vector<engine::Tween> runningTween;
 
     float durationShowError = 0.2f;
@@ -79,6 +90,15 @@ class Board : public engine::Component, public engine::IPointerClickHandler {
     void ShowHintLastMove(const std::vector<int>& squares);
     void ClearHintLastMove();
     void ShowError(int index);
+    // The glow under a king in check; -1 takes it away.
+    void ShowCheck(int index);
+    int checkSquare() const { return _check ? _check->currentIndex : -1; }
+
+    // Which side is drawn at the bottom. The pieces stay upright; taps follow the turned squares.
+    void SetWhiteAtBottom(bool whiteAtBottom);
+    bool IsWhiteAtBottom() const;
+    // The square whose piece follows the pointer, or -1.
+    int draggedFrom() const { return _dragFrom; }
 
     bool IsReceivingInput() const { return isReceivingInputFromPlayer; }
     void IsReceivingInput(bool on) { isReceivingInputFromPlayer = on; }
@@ -91,6 +111,9 @@ class Board : public engine::Component, public engine::IPointerClickHandler {
     engine::Vec2 screenPointOfSquare(int index) const;
 
     void OnPointerClick(const engine::PointerEventData& e) override;
+    void OnPointerDown(const engine::PointerEventData& e) override;
+    void OnDrag(const engine::PointerEventData& e) override;
+    void OnPointerUp(const engine::PointerEventData& e) override;
 
   protected:
     void Awake() override;
@@ -98,8 +121,18 @@ class Board : public engine::Component, public engine::IPointerClickHandler {
     void Update(float deltaTime) override;
 
   private:
+    // How far (in board units, a square is 135) a press moves before it is a drag rather than a tap.
+    static constexpr float kDragStart = 20;
+
     void createPools();
+    void uprightPieces();
+    void endDrag();
     Piece* makeFrom(const engine::Template& prefab, engine::GameObject* layer, float size);
     void movePieceOr(int from, int to, int promoteTo, std::function<void()> onComplete,
                      const std::vector<std::int8_t>* squares);
+
+    int _pressSquare = -1;       // where the current press went down, -1 when none on the board
+    engine::Vec2 _pressLocal;    // ... in the tap area's coordinates
+    int _dragFrom = -1;          // the square of the piece being dragged
+    bool _swallowClick = false;  // the click that ends a drag is not a tap
 };

@@ -115,6 +115,7 @@ Board* buildBoard(engine::GameObject* parent, engine::Vec2 position) {
     board->hintPossibleMoveSprite = res.loadSprite("hint/possible_move");
     board->hintLastMoveSprite = res.loadSprite("hint/last_move");
     board->errorSprite = res.loadSprite("hint/error");
+    board->checkSprite = res.loadSprite("hint/check");
     return board;
 }
 

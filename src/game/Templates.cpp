@@ -105,12 +105,13 @@ GameObject* settingsPopup(GameObject* parent) {
         *toggle = ui::checkbox(w, name, {-370, y});
         ui::text(w, name + "Label", title, {40, y}, {680, 80}, 46, ui::color::cream, true,
                  engine::TextAnchor::MiddleLeft);
-        y -= 125;
+        y -= 115;
     };
     checkRow("ShowLastMove", "Show last move", &controller->ShowLastMove);
     checkRow("ShowAvailableMoves", "Show available moves", &controller->ShowAvailableMoves);
+    checkRow("FlipBoard", "Flip board", &controller->FlipBoard);
 
-    controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, -740}, {480, 130}, ui::color::greenTop,
+    controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, -765}, {480, 130}, ui::color::greenTop,
                                          ui::color::greenBottom, 60);
     return root;
 }

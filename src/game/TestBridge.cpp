@@ -120,6 +120,17 @@ const engine::GameObject* TestBridge::control(const std::string& name, engine::V
         if (item == "home") target = of(gc->_gameUI->ButtonHome);
         if (item == "undo") target = of(gc->_gameUI->ButtonUndo);
         if (item == "settings") target = of(gc->_gameUI->ButtonSettings);
+        if (ReviewBar* r = gc->reviewBar) {
+            if (item == "ReviewBack") target = of(r->ReviewBack);
+            if (item == "ReviewForward") target = of(r->ReviewForward);
+            if (item == "Flip") target = of(r->Flip);
+            if (item == "ShowResult") target = of(r->ShowResult);
+        }
+        // "MoveList/Ply<N>": the move list's entry of ply N, while it is in sight.
+        if (item.rfind("MoveList/Ply", 0) == 0 && gc->moveListView)
+            target = gc->moveListView->gameObject()->find(item.substr(9));
+    } else if (gc && group == "result" && item == "PutAside" && gc->reviewBar) {
+        target = of(gc->reviewBar->PutAside);
     } else if (gc && group == "result" && item == "continue" && gc->gameOverWindow) {
         target = of(gc->gameOverWindow->continueButton);
     } else if (gc && group == "picker" && item == "play" && gc->playWindow) {

@@ -149,6 +149,7 @@ void GameplayController::RefreshView() {
     selectedPieceAt = -1;
     if (_gameView) _gameView->ClearHints();
     if (_gameUI) _gameUI->updateCurrentTurnVisually(IsPlayerTurnToMove());
+    refreshGameExtras();
 
     if (CheckEndGame() || CheckStalemate()) return;
     if (playScriptedMove()) return;
@@ -265,7 +266,10 @@ void GameplayController::MakeMove(const ktMovePtr& move) {
     cachedCurrentLegalMoves.clear();
     if (_gameView) _gameView->ClearHints();
     _gameLogic->move(move);
-    if (_gameView) _gameView->IsReceivingInput(false);
+    if (_gameView) {
+        _gameView->IsReceivingInput(false);
+        _gameView->ShowCheck(-1);  // the next position says where a check is
+    }
     lastMove = move;
     ShowHintLastMove(move);
     SoundController::PlayCheckMove();
@@ -315,6 +319,7 @@ void GameplayController::Update(float deltaTime) {
     // the clock shows whole seconds: a frame just past the next one is all a sleeping loop needs
     if (_gameTime->gameStart)
         engine::Engine::current().wakeUpAfter(1.001f - std::fmod(_gameTime->Get(), 1.f));
+    refreshReviewBar();
 }
 
 bool GameplayController::CheckEndGame() {
@@ -352,6 +357,7 @@ bool GameplayController::CheckStalemate() {
 
 void GameplayController::ShowEndGame(const std::string& drawReason) {
     _gameOver = true;
+    _resultAside = false;
     _awaitingInput = false;
     if (_gameView) _gameView->IsReceivingInput(false);
     const float timeValue = _gameTime->Get();

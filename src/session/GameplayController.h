@@ -14,11 +14,15 @@
 #include "board_view/Board.h"
 #include "rules/ktBoard.h"
 #include "session/ChessSnapshot.h"
+#include "session/PlyHistory.h"
 #include "session/ui/GameManager.h"
 #include "session/ui/GameOverWindow.h"
 #include "session/ui/GameTime.h"
+#include "session/ui/MaterialView.h"
+#include "session/ui/MoveListView.h"
 #include "session/ui/PlayWindow.h"
 #include "session/ui/PromotionPopup.h"
+#include "session/ui/ReviewBar.h"
 #include "settings/GameEnums.h"
 #include "shell/scenes/BaseMonoController.h"
 
@@ -44,6 +48,10 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     ::PromotionPopup* PromotionPopup = nullptr;
     Board* _gameView = nullptr;
     GameManager* _gameUI = nullptr;
+    MoveListView* moveListView = nullptr;
+    ::ReviewBar* reviewBar = nullptr;
+    MaterialView* player1Material = nullptr;
+    MaterialView* player2Material = nullptr;
 
     std::unique_ptr<ktBoard> _gameLogic;
     std::unique_ptr<GameTime> _gameTime;
@@ -80,6 +88,25 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     void ProcessInputFromPlayer(int playerInput) override;
     bool processAvailableMove(ktMoveList moves);
     std::int8_t GetSquareValue(int square) const;
+
+    // ---- Drag (GameplayDrag.cpp) ----
+    bool BeginDragFromPlayer(int square) override;
+    void ProcessDropFromPlayer(int from, int to) override;
+
+    // ---- Move list, review, check mark, material and flip (GameplayReview.cpp) ----
+    // Whether the player may look back now: after the end, or while it is their move.
+    bool canReview() const;
+    // Shows the position after `ply` moves (the last one returns to the game).
+    void ReviewPly(int ply);
+    void ReviewStep(int delta) { ReviewPly(shownPly() + delta); }
+    bool isReviewing() const { return _reviewPly >= 0; }
+    // The position the board shows, in plies from the start.
+    int shownPly() const { return isReviewing() ? _reviewPly : _history.plies(); }
+    void PutAsideResult();
+    void ShowResultAgain();
+    bool isResultAside() const { return _resultAside; }
+    void FlipBoard();
+    const PlyHistory& plyHistory() const { return _history; }
 
     // ---- Undo and replay ----
     void Undo();
@@ -118,6 +145,13 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     void OnDestroy() override;
 
   private:
+    // The move list, material, check mark and automatic turn of the board for the position now.
+    void refreshGameExtras();
+    void connectGameExtras();
+    void refreshReviewBar();
+    void showReviewedPosition();
+    // Back to the game's own position (input as the game has it).
+    void endReview();
     void writeSnapshot(bool emptyHistory);
     void saveClock();
     // A person made a move: from now on the clock runs whenever the game does.
@@ -145,4 +179,7 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool _personMoved = false;
     bool _bestTimeAllowed = true;
     std::deque<std::string> _script;
+    PlyHistory _history;
+    int _reviewPly = -1;  // the position shown instead of the game's, -1 for none
+    bool _resultAside = false;
 };

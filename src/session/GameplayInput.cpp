@@ -9,7 +9,7 @@
 void GameplayController::ProcessInputFromPlayer(int playerInput) {
     if (!_gameLogic || playerInput < 0 || playerInput >= 64) return;
     // Taps that slip through while nobody may move (a slide, a pause) are not moves.
-    if (!_awaitingInput || _paused) return;
+    if (!_awaitingInput || _paused || isReviewing()) return;
     if (!IsPlayerTurnToMove() && !is2Players()) return;
     const ktMoveList& legal = GetLegalMoves(is2Players());
 

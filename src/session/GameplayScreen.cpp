@@ -40,6 +40,7 @@ void GameplayController::Start() {
                 if (self) self->Undo();
             };
     }
+    connectGameExtras();
     if (playWindow) {
         playWindow->HasUnfinishedGame = [](GameModeType level) {
             const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
@@ -90,7 +91,9 @@ void GameplayController::GamePause(bool pause) {
     }
     // A finished game keeps its clock stopped, and a game where nobody has moved yet has not started it.
     resumeClock();
-    if (_gameView) _gameView->IsReceivingInput(_awaitingInput && (IsPlayerTurnToMove() || is2Players()));
+    if (_gameView)
+        _gameView->IsReceivingInput(_awaitingInput && !isReviewing() &&
+                                    (IsPlayerTurnToMove() || is2Players()));
 }
 
 void GameplayController::GoHome() {

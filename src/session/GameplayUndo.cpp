@@ -19,6 +19,8 @@ void GameplayController::invalidateTurn() {
     if (gameOverWindow && gameOverWindow->isShown()) gameOverWindow->close();
     if (playWindow && playWindow->isShown()) playWindow->close();
     _gameOver = false;
+    _resultAside = false;
+    endReview();
 }
 
 void GameplayController::Undo() {

@@ -14,6 +14,7 @@ void GameInfo::LoadData() {
     FirstMove = static_cast<::FirstMove>(load("kFirstMove", 0));
     ShowAvailableMoves = load("kShowAvailableMove", 1);
     ShowLastMove = load("kShowLastMove", 1);
+    FlipBoard = load("kFlipBoard", 0);
     SkinBoard = load("kSkinBoard", 0);
     SkinBlack = load("kSkinBlack", 0);
     SkinWhite = load("kSkinWhite", 0);
@@ -31,6 +32,7 @@ void GameInfo::SaveData() {
     ZPlayerPrefs::SetInt("kFirstMove", static_cast<int32_t>(FirstMove));
     ZPlayerPrefs::SetInt("kShowAvailableMove", ShowAvailableMoves);
     ZPlayerPrefs::SetInt("kShowLastMove", ShowLastMove);
+    ZPlayerPrefs::SetInt("kFlipBoard", FlipBoard);
     ZPlayerPrefs::SetInt("kSkinBoard", SkinBoard);
     ZPlayerPrefs::SetInt("kSkinBlack", SkinBlack);
     ZPlayerPrefs::SetInt("kSkinWhite", SkinWhite);

@@ -20,6 +20,8 @@ class GameInfo {
     int32_t SkinWhite = 0;
     int32_t ShowLastMove = 0;
     int32_t ShowAvailableMoves = 0;
+    // Between two players: the board turns to the side to move after every move.
+    int32_t FlipBoard = 0;
     std::shared_ptr<StageInfo> CurrentState;
     int32_t BestTimeEasy = 0;
     int32_t BestTimeMedium = 0;

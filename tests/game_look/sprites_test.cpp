@@ -35,6 +35,7 @@ const Expected kSprites[] = {
     {"hint/can_eat", 135, 135},
     {"hint/last_move", 130, 130},
     {"hint/error", 135, 135},
+    {"hint/check", 135, 135},
     {"ui/board", 1080, 1080},
     {"ui/board_coords", 1080, 1080},
     {"ui/board_frame", 1152, 1152},

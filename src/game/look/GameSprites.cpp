@@ -5,12 +5,25 @@
 
 #include "game/look/BoardSprites.h"
 #include "game/look/PieceSprites.h"
+#include "platform/media/Canvas.h"
 #include "platform/media/UiSprites.h"
 
 namespace look {
 namespace {
 
 using media::Icon;
+
+// A red glow filling the square of a king in check, strongest round the piece's foot.
+media::Image checkGlow(int size) {
+    media::Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    // Rings from the edge inward, each a little stronger: a soft radial fade without a gradient paint.
+    for (int i = 0; i < 8; ++i) {
+        const float r = s * (0.48f - 0.05f * i);
+        c.fill(media::Shape::circle(s / 2, s / 2, r), media::Color::hex(0xE53935, 40));
+    }
+    return c.toImage();
+}
 
 media::SpriteTable build() {
     media::SpriteTable m;
@@ -28,6 +41,7 @@ media::SpriteTable build() {
     m["hint/can_eat"] = [=] { return captureRing(sq, mark); };
     m["hint/last_move"] = [] { return media::solidSquare(130, Color::hex(0xF4E04D, 120)); };
     m["hint/error"] = [=] { return errorMark(sq); };
+    m["hint/check"] = [=] { return checkGlow(sq); };
 
     m["ui/board"] = [] { return board(); };
     m["ui/board_coords"] = [] {

@@ -9,6 +9,7 @@
 //   hint/can_eat                135 x 135   ring on a target square holding a piece
 //   hint/last_move              130 x 130   last move's squares
 //   hint/error                  135 x 135   red cross for an illegal tap
+//   hint/check                  135 x 135   red glow under a king in check
 //   ui/board                   1080 x 1080  the 64 squares (135 each), a1 dark
 //   ui/board_coords            1080 x 1080  the same with file letters and rank numbers
 //   ui/board_frame             1152 x 1152  frame around the board (36 px each side, open in the middle)

@@ -52,6 +52,10 @@ GameplayController* buildGameScene(GameObject* canvasRoot) {
     controller->PromotionPopup = views.promotionPopup;
     controller->_gameView = views.board;
     controller->_gameUI = views.gameManager;
+    controller->moveListView = views.moveList;
+    controller->reviewBar = views.reviewBar;
+    controller->player1Material = views.player1Material;
+    controller->player2Material = views.player2Material;
     if (views.board) {
         views.board->gameplayController = controller;
         engine::Ref<GameplayController> self(controller);

@@ -120,7 +120,8 @@ Card playerCard(const std::string& name, GameObject* parent, float y, const std:
     auto* caption = text("Caption", card, {-70, -36}, {500, 44}, who == "AI" ? "Computer" : "Human", 32,
                          false, engine::TextAnchor::MiddleLeft, kMuted);
 
-    auto* turnObj = rect("ToMove", card, {330, 0}, {300, 80});
+    // Up a little, leaving the row below the name to the material taken.
+    auto* turnObj = rect("ToMove", card, {330, 35}, {300, 80});
     image("Dot", turnObj, {-110, 0}, {64, 64}, res.loadSprite("ui/turn_indicator"));
     text("Text", turnObj, {30, 0}, {220, 60}, "To move", 36, true, engine::TextAnchor::MiddleLeft, kAccent);
     turnObj->SetActive(false);
@@ -313,6 +314,12 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
     };
     auto* bars = rect("HudBars", v.root, {0, 0}, {1080, 1920});
     v.gameManager = buildHud(hud, bars);
+    v.moveList = buildMoveList(hud, {0, -776}, {1020, 56});
+    v.reviewBar = buildReviewBar(bars, {0, -865}, v.gameOverWindow);
+    v.player1Material =
+        buildMaterial("Material", v.gameManager->Player1->gameObject()->parent(), {-150, -45}, {620, 46});
+    v.player2Material =
+        buildMaterial("Material", v.gameManager->Player2->gameObject()->parent(), {-150, -45}, {620, 46});
     v.promotionPopup = buildPromotionPopup(v.root);
     v.windowsKeeper = rect("WindowsKeeper", v.root, {0, 0}, {1080, 1920});
     v.promotionPopup->gameObject()->SetActive(false);

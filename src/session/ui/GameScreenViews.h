@@ -5,8 +5,11 @@
 #include "board_view/Board.h"
 #include "session/ui/GameManager.h"
 #include "session/ui/GameOverWindow.h"
+#include "session/ui/MaterialView.h"
+#include "session/ui/MoveListView.h"
 #include "session/ui/PlayWindow.h"
 #include "session/ui/PromotionPopup.h"
+#include "session/ui/ReviewBar.h"
 
 class GameInfo;
 
@@ -18,13 +21,18 @@ struct GameScreenViews {
     GameOverWindow* gameOverWindow = nullptr;
     PlayWindow* playWindow = nullptr;
     engine::GameObject* windowsKeeper = nullptr;  // the settings window opens in here, over everything
+    MoveListView* moveList = nullptr;
+    ReviewBar* reviewBar = nullptr;
+    MaterialView* player1Material = nullptr;  // on the lower card
+    MaterialView* player2Material = nullptr;  // on the upper card
 };
 
 // The sprites must be in the resource store (pieces, marks, "ui/..."). The windows and the popup start
 // hidden; `gameInfo` is where the picker writes the chosen mode (null: the application controller's).
 //
 // What the session connects afterwards: board->gameplayController (taps) and board->squaresSource (the
-// rules board's squares, for a view that lost track); the three buttons' OnClick; and
+// rules board's squares, for a view that lost track); the three buttons' OnClick; the move list's and
+// the review bar's actions; and
 // playWindow->HasUnfinishedGame (asked before Play replaces a saved game). The picker starts the next
 // game through the application controller unless playWindow->OnStartGame is set; its close button
 // brings the result window back. When a game goes on after its end (undo, play again),

@@ -34,6 +34,7 @@ void SettingsController::initValue() {
     _musicOn = !SoundController::IsMuteMusic();
     _showLastMove = info.ShowLastMove == 1;
     _showAvailableMoves = info.ShowAvailableMoves == 1;
+    _flipBoard = info.FlipBoard == 1;
 
     const auto on = [](engine::Toggle* t) {
         if (t) t->setIsOn(true);
@@ -75,6 +76,7 @@ void SettingsController::initValue() {
     set(Sound, _soundOn);
     set(ShowLastMove, _showLastMove);
     set(ShowAvailableMoves, _showAvailableMoves);
+    set(FlipBoard, _flipBoard);
 }
 
 void SettingsController::initCallBack() {
@@ -117,6 +119,10 @@ void SettingsController::initCallBack() {
         ShowAvailableMoves->onValueChanged.addListener([self](bool on) {
             if (SettingsController* s = self.get()) s->_showAvailableMoves = on;
         });
+    if (FlipBoard)
+        FlipBoard->onValueChanged.addListener([self](bool on) {
+            if (SettingsController* s = self.get()) s->_flipBoard = on;
+        });
     if (CloseButton)
         CloseButton->OnClick = [self] {
             if (SettingsController* s = self.get()) s->saveAndClose();
@@ -157,6 +163,7 @@ void SettingsController::saveData() {
     info.PromotionRule = _promotion;
     info.ShowLastMove = _showLastMove ? 1 : 0;
     info.ShowAvailableMoves = _showAvailableMoves ? 1 : 0;
+    info.FlipBoard = _flipBoard ? 1 : 0;
     info.SaveData();
 }
 

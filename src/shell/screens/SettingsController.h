@@ -25,6 +25,7 @@ class SettingsController : public BasicPopup {
     engine::Toggle* Sound = nullptr;
     engine::Toggle* ShowLastMove = nullptr;
     engine::Toggle* ShowAvailableMoves = nullptr;
+    engine::Toggle* FlipBoard = nullptr;
     engine::Slider* MusicSlider = nullptr;
     engine::Slider* SoundSlider = nullptr;
     BasicButton* CloseButton = nullptr;
@@ -36,6 +37,7 @@ class SettingsController : public BasicPopup {
     bool _soundOn = true;
     bool _showLastMove = true;
     bool _showAvailableMoves = true;
+    bool _flipBoard = false;
 
     // Creates the popup under Parent; onClose (may be empty) runs once it has closed.
     static SettingsController* ShowSettings(engine::GameObject* Parent, std::function<void()> onClose);
