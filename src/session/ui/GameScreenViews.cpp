@@ -291,6 +291,34 @@ PlayWindow* buildPlayWindow(GameObject* parent, GameInfo* gameInfo) {
     return w;
 }
 
+// Hint, resign and Copy PGN on the game screen, and Copy PGN and the hints note on the result window.
+// Kept together so that a new layout can place them in one go.
+void addGameActions(GameScreenViews& v, GameObject* bars) {
+    const auto pill = [](int w, int h, media::Color top, media::Color bottom) {
+        return panelSprite(w, h, h / 2.f, top, bottom);
+    };
+    GameManager* gm = v.gameManager;
+    gm->ButtonHint =
+        button("Hint", bars, {-360, -865}, {300, 120},
+               pill(300, 120, media::Color::hex(0xFFD54F), media::Color::hex(0xF9A825)), "", "Hint", 46);
+    gm->ButtonResign =
+        button("Resign", bars, {360, -865}, {300, 120},
+               pill(300, 120, media::Color::hex(0xEF7B7B), media::Color::hex(0xC62828)), "", "Resign", 46);
+    gm->ButtonCopyPgn =
+        button("CopyPgn", bars, {285, 862}, {150, 100},
+               pill(150, 100, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "PGN", 36);
+
+    GameOverWindow* w = v.gameOverWindow;
+    GameObject* panel = w->PopupObj ? w->PopupObj->gameObject() : nullptr;
+    if (!panel) return;
+    w->noteTxt =
+        text("noteTxt", panel, {0, -287}, {720, 50}, "", 38, false, engine::TextAnchor::MiddleCenter, kMuted);
+    w->noteTxt->gameObject()->SetActive(false);
+    w->copyPgnButton =
+        button("CopyPgn", panel, {-280, 470}, {280, 90},
+               pill(280, 90, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "Copy PGN", 36);
+}
+
 }  // namespace
 
 GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
@@ -313,6 +341,7 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
     };
     auto* bars = rect("HudBars", v.root, {0, 0}, {1080, 1920});
     v.gameManager = buildHud(hud, bars);
+    addGameActions(v, bars);
     v.promotionPopup = buildPromotionPopup(v.root);
     v.windowsKeeper = rect("WindowsKeeper", v.root, {0, 0}, {1080, 1920});
     v.promotionPopup->gameObject()->SetActive(false);
