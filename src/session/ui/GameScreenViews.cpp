@@ -305,8 +305,8 @@ void addGameActions(GameScreenViews& v, GameObject* bars) {
         button("Resign", bars, {360, -865}, {300, 120},
                pill(300, 120, media::Color::hex(0xEF7B7B), media::Color::hex(0xC62828)), "", "Resign", 46);
     gm->ButtonCopyPgn =
-        button("CopyPgn", bars, {285, 862}, {150, 100},
-               pill(150, 100, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "PGN", 36);
+        button("CopyPgn", bars, {305, 862}, {130, 96},
+               pill(130, 96, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "PGN", 36);
 
     GameOverWindow* w = v.gameOverWindow;
     GameObject* panel = w->PopupObj ? w->PopupObj->gameObject() : nullptr;
@@ -315,8 +315,8 @@ void addGameActions(GameScreenViews& v, GameObject* bars) {
         text("noteTxt", panel, {0, -287}, {720, 50}, "", 38, false, engine::TextAnchor::MiddleCenter, kMuted);
     w->noteTxt->gameObject()->SetActive(false);
     w->copyPgnButton =
-        button("CopyPgn", panel, {-280, 470}, {280, 90},
-               pill(280, 90, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "Copy PGN", 36);
+        button("CopyPgn", panel, {-250, 455}, {260, 86},
+               pill(260, 86, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "Copy PGN", 36);
 }
 
 }  // namespace
