@@ -106,7 +106,9 @@ TEST_F(GameExtrasTest, HintMarksAMoveUntilTheNextMoveAndAnAnswerAfterAnUndoIsDro
     EXPECT_EQ(hintMarkAt(to), 0);
     ASSERT_TRUE(waitForHuman());
 
-    ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonHint));
+    // Asked between frames, so that the undo tap's frame applies its input before any answer arrives
+    // (a book move can come back within the frames of a tap).
+    gc()->RequestHint();
     ASSERT_TRUE(gc()->isHintPending());
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
     ASSERT_TRUE(until([&] { return !gc()->isHintSearching(); }));
