@@ -186,6 +186,8 @@ void Board::Update(float deltaTime) {
     if (timeShowError >= 0) {
         timeShowError -= deltaTime;
         if (timeShowError <= 0 && _error) _error->moveOffScreen();
+        // the window loop sleeps while nothing moves: ask for the frame that hides the message
+        if (timeShowError > 0) engine::Engine::current().wakeUpAfter(timeShowError);
     }
 }
 

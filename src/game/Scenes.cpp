@@ -5,6 +5,7 @@
 #include "game/GameContent.h"
 #include "game/Ui.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 #include "session/scene/GameScene.h"
 #include "shell/ads/AdManager.h"
 #include "shell/scenes/BaseMonoController.h"
@@ -100,6 +101,8 @@ void menuScene() {
                                   ui::color::woodBottom, 48);
     menu->BackBtn = ui::button(panel, "BackBtn", "Quit", {190, -720}, {320, 120}, ui::color::redTop,
                                ui::color::redBottom, 50);
+    // A page is closed, not quit: the web build shows no Quit (the back key on the menu does nothing there).
+    if (!engine::kApplicationCanQuit) menu->BackBtn->gameObject()->SetActive(false);
 
     // Taps go through the loading overlay; the menu under it takes none until it is fully shown.
     GameObject* loading = ui::fill(root, "Loading");

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "game/GameContent.h"
+#include "game/TestBridge.h"
 #include "platform/base/Log.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Options.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     }
     engine_media::installMedia(app.engine(), config.mode == engine::AppConfig::Mode::Window);
     game::registerContent(app.engine());
+#ifdef __EMSCRIPTEN__
+    game::attachPageBridge(app);
+#endif
     if (!session_scene::openGameFromArgs(game)) app.engine().scenes().loadScene("MenuScene");
     const int status = app.run();
     // However the run ended (Quit, the window closed, a signal), what the settings hold in memory is kept.

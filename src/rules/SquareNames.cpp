@@ -2,15 +2,16 @@
 
 namespace rules {
 
-static std::array<std::string, 65> makeNames() {
-    std::array<std::string, 65> names;
-    for (int i = 0; i < 64; ++i) {
-        names[i] = std::string{static_cast<char>('a' + i % 8), static_cast<char>('8' - i / 8)};
+static std::array<std::string, kSquareCount + 1> makeNames() {
+    std::array<std::string, kSquareCount + 1> names;
+    for (int i = 0; i < kSquareCount; ++i) {
+        names[i] =
+            std::string{static_cast<char>('a' + i % kBoardWidth), static_cast<char>('8' - i / kBoardWidth)};
     }
-    names[64] = "Out ouf bounds";
+    names[kSquareCount] = "Out ouf bounds";
     return names;
 }
 
-const std::array<std::string, 65> kSharedSquareNames = makeNames();
+const std::array<std::string, kSquareCount + 1> kSharedSquareNames = makeNames();
 
 }  // namespace rules

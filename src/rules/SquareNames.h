@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "rules/types.h"
+
 namespace rules {
-extern const std::array<std::string, 65> kSharedSquareNames;
+extern const std::array<std::string, kSquareCount + 1> kSharedSquareNames;
 }

@@ -2,15 +2,27 @@
 
 #include "rules/SquareNames.h"
 
+using rules::kKing;
+using rules::kNoSquare;
+using rules::kPawn;
+using rules::kRook;
+using rules::PieceCode;
+
+namespace {
+// One letter a piece, so that the start position reads as a board.
+constexpr PieceCode P = kPawn, R = kRook, N = rules::kKnight, B = rules::kBishop, Q = rules::kQueen,
+                    K = kKing, _ = rules::kEmpty;
+}  // namespace
+
 const std::vector<std::int8_t> ktBoard::defaultStartPosition = {
-    -2, -3, -4, -5, -6, -4, -3, -2,  //
-    -1, -1, -1, -1, -1, -1, -1, -1,  //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    1,  1,  1,  1,  1,  1,  1,  1,   //
-    2,  3,  4,  5,  6,  4,  3,  2,
+    -R, -N, -B, -Q, -K, -B, -N, -R,  //
+    -P, -P, -P, -P, -P, -P, -P, -P,  //
+    _,  _,  _,  _,  _,  _,  _,  _,   //
+    _,  _,  _,  _,  _,  _,  _,  _,   //
+    _,  _,  _,  _,  _,  _,  _,  _,   //
+    _,  _,  _,  _,  _,  _,  _,  _,   //
+    P,  P,  P,  P,  P,  P,  P,  P,   //
+    R,  N,  B,  Q,  K,  B,  N,  R,
 };
 
 ktBoard::ktBoard(const std::vector<std::int8_t>* positions, std::uint8_t width, std::uint8_t height,
@@ -20,7 +32,7 @@ ktBoard::ktBoard(const std::vector<std::int8_t>* positions, std::uint8_t width, 
     castlingAllowed = castlingAllowedp;
     whiteHasCastled = whiteHasCastledp;
     blackHasCastled = blackHasCastledp;
-    squares.reserve(64);
+    squares.reserve(rules::kSquareCount);
     squares = positions ? *positions : defaultStartPosition;
     if (allHypotheticalMoves) {
         _allHypotheticalMoves = std::move(allHypotheticalMoves);
@@ -44,12 +56,12 @@ void ktBoard::ResetGame() {
     revertCount = 0;
     _whiteLeftRookMoves = _whiteRightRookMoves = _blackLeftRookMoves = _blackRightRookMoves = 0;
     _whiteKingMoves = _blackKingMoves = 0;
-    illegalCellIndex = 65;
+    illegalCellIndex = kNoSquare;
     boardWidth = 8;
     boardHeight = 8;
     castlingAllowed = true;
-    _enPassantSquare = 65;
-    _enPassantCapturesOn = 65;
+    _enPassantSquare = kNoSquare;
+    _enPassantCapturesOn = kNoSquare;
     _whiteTurnToMove = true;
     _generateAllPossibleMoves(8, 8);
 }
@@ -134,14 +146,17 @@ void ktBoard::_generateAllPossibleMoves(std::uint8_t width, std::uint8_t height)
     const int count = width * height;
     for (int i = 0; i < count; ++i) {
         const auto sq = static_cast<std::uint8_t>(i);
-        const std::string n = std::to_string(i);
-        tables->add("5" + n, 5, sq, ktMoveSet(gen.EmulateQueenAt(i), sq, 5));
-        tables->add("2" + n, 2, sq, ktMoveSet(gen.EmulateRookAt(i), sq, 2));
-        tables->add("4" + n, 4, sq, ktMoveSet(gen.EmulateBishopAt(i), sq, 4));
-        tables->add("3" + n, 3, sq, ktMoveSet(gen.EmulateKnightAt(i), sq, 3));
-        tables->add("6" + n, 6, sq, ktMoveSet(gen.EmulateKingAt(i), sq, 6));
-        tables->add("1" + n, 1, sq, ktMoveSet(gen.EmulatePawnAt(i, true), sq, 1));
-        tables->add("-1" + n, -1, sq, ktMoveSet(gen.EmulatePawnAt(i, false), sq, -1));
+        // Keyed by the code and the square, e.g. "512"; Black's pawns move the other way and have their own.
+        auto add = [&tables, sq, i](PieceCode kind, std::vector<std::int32_t> targets) {
+            tables->add(std::to_string(kind) + std::to_string(i), kind, sq, ktMoveSet(targets, sq, kind));
+        };
+        add(rules::kQueen, gen.EmulateQueenAt(i));
+        add(kRook, gen.EmulateRookAt(i));
+        add(rules::kBishop, gen.EmulateBishopAt(i));
+        add(rules::kKnight, gen.EmulateKnightAt(i));
+        add(kKing, gen.EmulateKingAt(i));
+        add(kPawn, gen.EmulatePawnAt(i, true));
+        add(-kPawn, gen.EmulatePawnAt(i, false));
     }
     _allHypotheticalMoves = std::move(tables);
 
@@ -149,16 +164,16 @@ void ktBoard::_generateAllPossibleMoves(std::uint8_t width, std::uint8_t height)
     for (std::size_t i = 0; i < squares.size(); ++i) {
         const auto sq = static_cast<std::uint8_t>(i);
         switch (squares[i]) {
-            case -2:
+            case -kRook:
                 blackRooks.push_back(sq);
                 break;
-            case 2:
+            case kRook:
                 whiteRooks.push_back(sq);
                 break;
-            case -6:
+            case -kKing:
                 _blackKingStart = sq;
                 break;
-            case 6:
+            case kKing:
                 _whiteKingStart = sq;
                 break;
             default:
@@ -235,6 +250,6 @@ std::vector<std::uint8_t> ktBoard::_range(std::uint8_t start, std::uint8_t end) 
 
 // An empty square or a square off the board: a caller's error, reported like a missing map key.
 const ktMoveSet& ktBoard::_missingMoveSet(std::int8_t piece, std::uint8_t indexPosition) const {
-    const int kind = piece >= -1 ? piece : -piece;
+    const int kind = piece == -kPawn ? piece : rules::pieceType(piece);
     return _allHypotheticalMoves->at(std::to_string(kind) + std::to_string(indexPosition));
 }

@@ -33,15 +33,15 @@ class ktBoard {
     std::int32_t revertCount = 0;
     bool whiteHasCastled = false;
     bool blackHasCastled = false;
-    std::uint8_t illegalCellIndex = 65;
+    std::uint8_t illegalCellIndex = rules::kNoSquare;
     std::uint8_t boardWidth = 8;
     std::uint8_t boardHeight = 8;
     bool castlingAllowed = true;
     bool promotionToAny = false;
     std::vector<std::string> SquareNames;
     static const std::vector<std::int8_t> defaultStartPosition;
-    std::uint8_t _enPassantSquare = 65;
-    std::uint8_t _enPassantCapturesOn = 65;
+    std::uint8_t _enPassantSquare = rules::kNoSquare;
+    std::uint8_t _enPassantCapturesOn = rules::kNoSquare;
     bool _whiteTurnToMove = true;
     std::uint8_t _whiteLeftRookMoves = 0;
     std::uint8_t _whiteRightRookMoves = 0;
@@ -100,7 +100,9 @@ class ktBoard {
                               std::uint8_t& rookDestination) const;
     static std::vector<std::uint8_t> _range(std::uint8_t start, std::uint8_t end);
     const ktMoveSet& _findMoveSetFor(std::int8_t piece, std::uint8_t indexPosition) const {
-        if (const ktMoveSet* set = _allHypotheticalMoves->find(piece >= -1 ? piece : -piece, indexPosition)) {
+        // Black's pawns have tables of their own; every other piece shares its kind's.
+        const int kind = piece == -rules::kPawn ? piece : rules::pieceType(piece);
+        if (const ktMoveSet* set = _allHypotheticalMoves->find(kind, indexPosition)) {
             return *set;
         }
         return _missingMoveSet(piece, indexPosition);
@@ -158,6 +160,28 @@ class ktBoard {
     std::uint64_t perft(int depth);
 
   private:
+    // The sides still open for castling while the legal moves are collected.
+    struct CastlingSides {
+        bool shortSide = false;
+        bool longSide = false;
+    };
+
+    // The named steps of _collectLegalMoves, in the order it runs them.
+    void _collectPseudoMovesOfBothSides(bool asWhite, std::vector<Candidate>& own,
+                                        std::vector<Candidate>& opponent) const;
+    CastlingSides _castlingSidesOpen(bool asWhite) const noexcept;
+    bool _applyOpponentReach(bool asWhite, bool ignorePinnedCheck, const std::vector<Candidate>& opponent,
+                             CastlingSides& castling, std::vector<Candidate>& result) const;
+    void _dropMovesOffPinLine(const Candidate& attack, rules::PieceCode ownKing,
+                              std::vector<Candidate>& result) const;
+    void _appendCastlingMoves(bool asWhite, CastlingSides castling, std::vector<Candidate>& result) const;
+    void _appendPromotionChoices(bool asWhite, std::vector<Candidate>& result) const;
+    static void _sortByPositionalValue(std::vector<Candidate>& result);
+    void _dropKingStepsIntoAttack(const std::vector<Candidate>& opponent,
+                                  std::vector<Candidate>& result) const;
+    void _keepCheckAnswers(const std::vector<Candidate>& opponent, std::vector<Candidate>& result) const;
+    Candidate _noMoveCandidate() const noexcept;
+
     template <typename Sink>
     bool _walkPseudoMoves(const ktMoveSet& moveSet, Sink&& sink) const;
     void _collectPseudoMoves(const ktMoveSet& moveSet, std::vector<Candidate>& out) const;

@@ -11,40 +11,40 @@ std::int32_t ktBoard::Evaluate() const {
         // The tables hold 64 entries; a square beyond them reads as 0.
         auto at = [i](const V::Table& t) -> int { return i < t.size() ? t[i] : 0; };
         switch (squares[i]) {
-            case 1:
+            case rules::kPawn:
                 score += V::Value_Pawn + at(V::Positions_Pawn);
                 break;
-            case 2:
+            case rules::kRook:
                 score += V::Value_Rook + at(V::Positions_Rook), ++whiteRooks;
                 break;
-            case 3:
+            case rules::kKnight:
                 score += V::Value_Knight + at(V::Positions_Knight);
                 break;
-            case 4:
+            case rules::kBishop:
                 score += V::Value_Bishop + at(V::Positions_Bishop), ++whiteBishops;
                 break;
-            case 5:
+            case rules::kQueen:
                 score += V::Value_Queen;
                 break;
-            case 6:
+            case rules::kKing:
                 score += V::Value_King;
                 break;
-            case -1:
+            case -rules::kPawn:
                 score -= V::Value_Pawn + at(V::Positions_Pawn);
                 break;
-            case -2:
+            case -rules::kRook:
                 score -= V::Value_Rook + at(V::Positions_Rook), ++blackRooks;
                 break;
-            case -3:
+            case -rules::kKnight:
                 score -= V::Value_Knight + at(V::Positions_Knight);
                 break;
-            case -4:
+            case -rules::kBishop:
                 score -= V::Value_Bishop + at(V::Positions_Bishop), ++blackBishops;
                 break;
-            case -5:
+            case -rules::kQueen:
                 score -= V::Value_Queen;
                 break;
-            case -6:
+            case -rules::kKing:
                 score -= V::Value_King;
                 break;
             default:

@@ -1,7 +1,11 @@
 // Making and reverting moves. The history record carries everything revert needs.
-#include <cstdlib>
-
 #include "rules/ktBoard.h"
+
+using rules::kKing;
+using rules::kPawn;
+using rules::kQueen;
+using rules::kRook;
+using rules::PieceCode;
 
 void ktBoard::move(const ktMovePtr& record) {
     moves.push_back(record);
@@ -12,11 +16,11 @@ void ktBoard::move(const ktMovePtr& record) {
     const ktMoveKind kind = m.kind();
     if (kind == ktMoveKind::Castling) {
         const auto& c = static_cast<const ktCastlingMove&>(m);
-        const std::int8_t rook = squares[c.secondFrom];
+        const PieceCode rook = squares[c.secondFrom];
         squares[m.to] = squares[m.from];
-        squares[m.from] = 0;
+        squares[m.from] = rules::kEmpty;
         squares[c.secondTo] = rook;
-        if (std::abs(squares[c.secondFrom]) == 2) squares[c.secondFrom] = 0;
+        if (rules::pieceType(squares[c.secondFrom]) == kRook) squares[c.secondFrom] = rules::kEmpty;
         if (_whiteTurnToMove) {
             whiteHasCastled = true;
         } else {
@@ -25,40 +29,40 @@ void ktBoard::move(const ktMovePtr& record) {
     } else {
         m.capturedType = squares[m.to];
         squares[m.to] = squares[m.from];
-        squares[m.from] = 0;
+        squares[m.from] = rules::kEmpty;
     }
     if (kind == ktMoveKind::EnPassant) {
         const auto& e = static_cast<const ktEnPassantMove&>(m);
         m.capturedType = squares[e.attackingSquare];
-        squares[e.attackingSquare] = 0;
+        squares[e.attackingSquare] = rules::kEmpty;
     }
 
     // A record without a chosen piece (made while any-piece promotion was off) still promotes to a queen
     // rather than leaving the square empty.
-    if (m.to < _whitePromotionBelow && squares[m.to] == 1) {
+    if (m.to < _whitePromotionBelow && squares[m.to] == kPawn) {
         m.queened = true;
-        squares[m.to] = promotionToAny && m.promotionTo != 0 ? m.promotionTo : 5;
-    } else if (m.to >= _blackPromotionAbove && squares[m.to] == -1) {
+        squares[m.to] = promotionToAny && m.promotionTo != rules::kEmpty ? m.promotionTo : kQueen;
+    } else if (m.to >= _blackPromotionAbove && squares[m.to] == -kPawn) {
         m.queened = true;
-        squares[m.to] = promotionToAny && m.promotionTo != 0 ? m.promotionTo : -5;
+        squares[m.to] = promotionToAny && m.promotionTo != rules::kEmpty ? m.promotionTo : -kQueen;
     }
 
-    const std::int8_t now = squares[m.to];
-    if (now == -2) {
+    const PieceCode now = squares[m.to];
+    if (now == -kRook) {
         if (!_blackRooksStart.empty() && m.from == _blackRooksStart[0]) {
             ++_blackLeftRookMoves;
         } else if (_blackRooksStart.size() >= 2 && m.from == _blackRooksStart[1]) {
             ++_blackRightRookMoves;
         }
-    } else if (now == 2) {
+    } else if (now == kRook) {
         if (!_whiteRooksStart.empty() && m.from == _whiteRooksStart[0]) {
             ++_whiteLeftRookMoves;
         } else if (_whiteRooksStart.size() >= 2 && m.from == _whiteRooksStart[1]) {
             ++_whiteRightRookMoves;
         }
     }
-    if (now == 6) ++_whiteKingMoves;
-    if (now == -6) ++_blackKingMoves;
+    if (now == kKing) ++_whiteKingMoves;
+    if (now == -kKing) ++_blackKingMoves;
 
     _whiteTurnToMove = !_whiteTurnToMove;
 }
@@ -76,11 +80,11 @@ void ktBoard::revert() {
     const ktMoveKind kind = m.kind();
     if (kind == ktMoveKind::Castling) {
         const auto& c = static_cast<const ktCastlingMove&>(m);
-        const std::int8_t rook = squares[c.secondTo];
+        const PieceCode rook = squares[c.secondTo];
         squares[m.from] = squares[m.to];
-        if (m.to != m.from) squares[m.to] = 0;
+        if (m.to != m.from) squares[m.to] = rules::kEmpty;
         squares[c.secondFrom] = rook;
-        if (std::abs(squares[c.secondTo]) == 2) squares[c.secondTo] = 0;
+        if (rules::pieceType(squares[c.secondTo]) == kRook) squares[c.secondTo] = rules::kEmpty;
         if (_whiteTurnToMove) {
             blackHasCastled = false;
         } else {
@@ -92,28 +96,28 @@ void ktBoard::revert() {
         if (kind == ktMoveKind::EnPassant) {
             const auto& e = static_cast<const ktEnPassantMove&>(m);
             squares[e.attackingSquare] = m.capturedType;
-            squares[m.to] = 0;
+            squares[m.to] = rules::kEmpty;
         }
     }
 
-    if (m.queened) squares[m.from] = m.from <= _halfwaySquare ? 1 : -1;
+    if (m.queened) squares[m.from] = m.from <= _halfwaySquare ? kPawn : -kPawn;
 
-    const std::int8_t now = squares[m.from];
-    if (now == -2) {
+    const PieceCode now = squares[m.from];
+    if (now == -kRook) {
         if (!_blackRooksStart.empty() && m.from == _blackRooksStart[0]) {
             --_blackLeftRookMoves;
         } else if (_blackRooksStart.size() >= 2 && m.from == _blackRooksStart[1]) {
             --_blackRightRookMoves;
         }
-    } else if (now == 2) {
+    } else if (now == kRook) {
         if (!_whiteRooksStart.empty() && m.from == _whiteRooksStart[0]) {
             --_whiteLeftRookMoves;
         } else if (_whiteRooksStart.size() >= 2 && m.from == _whiteRooksStart[1]) {
             --_whiteRightRookMoves;
         }
     }
-    if (now == 6) --_whiteKingMoves;
-    if (now == -6) --_blackKingMoves;
+    if (now == kKing) --_whiteKingMoves;
+    if (now == -kKing) --_blackKingMoves;
 
     moves.pop_back();
     _whiteTurnToMove = !_whiteTurnToMove;

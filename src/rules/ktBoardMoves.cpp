@@ -7,14 +7,39 @@
 #include "rules/ktMovePool.h"
 #include "rules/ktValueModifiers.h"
 
+using rules::kEmpty;
+using rules::kKing;
+using rules::kKnight;
+using rules::kPawn;
+using rules::PieceCode;
+
 namespace {
+
+// Separators in a move table: the end of a ray (or of a pawn's forward steps), the start of a pawn's
+// capture targets.
+constexpr int kRayEnd = -1;
+constexpr int kCapturesStart = -2;
 
 bool holds(const std::vector<std::uint8_t>& list, int v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-bool isSlider(int type) {
-    return type == 2 || type == 4 || type == 5;
+// The bounds [start, end) of the first ray of a slider's table that holds square.
+bool findRayHolding(const std::vector<std::int8_t>& table, std::uint8_t square, std::size_t& start,
+                    std::size_t& end) noexcept {
+    start = 0;
+    for (std::size_t i = 0; i <= table.size(); ++i) {
+        if (i == table.size() || table[i] < 0) {
+            for (std::size_t k = start; k < i; ++k) {
+                if (table[k] == square) {
+                    end = i;
+                    return true;
+                }
+            }
+            start = i + 1;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -24,43 +49,44 @@ bool isSlider(int type) {
 template <typename Sink>
 bool ktBoard::_walkPseudoMoves(const ktMoveSet& moveSet, Sink&& sink) const {
     const std::uint8_t from = moveSet.from;
-    const std::int8_t p = squares[from];
-    const int t = moveSet.type;
-    const bool noRays = t == 6 || t == 3;
+    const PieceCode p = squares[from];
+    const PieceCode t = moveSet.type;
+    const bool noRays = t == kKing || t == kKnight;
     bool rayOpen = true;
     bool quietAllowed = true;
-    bool capturesAllowed = !(t == 1 || t == -1);
+    bool capturesAllowed = rules::pieceType(t) != kPawn;
     const std::size_t n = moveSet.moves.size();
     for (std::size_t i = 0; i < n; ++i) {
         const int m = moveSet.moves[i];
         if (noRays) rayOpen = true;
-        if (m == -1) {
+        if (m == kRayEnd) {
             rayOpen = true;
             continue;
         }
-        if (m == -2) {
+        if (m == kCapturesStart) {
             quietAllowed = false;
             capturesAllowed = true;
             continue;
         }
         if (quietAllowed && !rayOpen) continue;
-        const std::int8_t target = squares[m];
+        const PieceCode target = squares[m];
         const auto to = static_cast<std::uint8_t>(m);
-        if (target == 0 && quietAllowed) {
+        if (target == kEmpty && quietAllowed) {
             if (sink(Candidate{from, to, moveSet.positionalValues[i], ktMoveKind::Simple, 0, 0, false, 0}))
                 return true;
-        } else if (target != 0 && (target > 0) != (p > 0)) {
+        } else if (target != kEmpty && rules::isWhite(target) != rules::isWhite(p)) {
             rayOpen = false;
             if (capturesAllowed) {
-                const std::int8_t value = std::abs(target) == 6 ? ktValueModifiers::AlphaBeta_Weight_Check
-                                                                : ktValueModifiers::AlphaBeta_Weight_Capture;
+                const std::int8_t value = rules::pieceType(target) == kKing
+                                              ? ktValueModifiers::AlphaBeta_Weight_Check
+                                              : ktValueModifiers::AlphaBeta_Weight_Capture;
                 if (sink(Candidate{from, to, value, ktMoveKind::Simple, 0, 0, false, 0})) return true;
             }
-        } else if (target == 0 && capturesAllowed && !quietAllowed && m == _enPassantSquare) {
+        } else if (target == kEmpty && capturesAllowed && !quietAllowed && m == _enPassantSquare) {
             if (sink(Candidate{from, to, ktValueModifiers::AlphaBeta_Weight_Capture, ktMoveKind::EnPassant,
                                _enPassantCapturesOn, 0, false, 0}))
                 return true;
-        } else if (target != 0) {
+        } else if (target != kEmpty) {
             rayOpen = false;
         }
     }
@@ -78,7 +104,8 @@ void ktBoard::_updateEnPassant() {
     _enPassantSquare = _enPassantCapturesOn = illegalCellIndex;
     if (moves.empty()) return;
     const ktSimpleMove& last = *moves.back();
-    if (last.to != illegalCellIndex && last.to < squares.size() && std::abs(squares[last.to]) == 1 &&
+    if (last.to != illegalCellIndex && last.to < squares.size() &&
+        rules::pieceType(squares[last.to]) == kPawn &&
         std::abs(last.from - last.to) == _pawnDoubleMoveDistance) {
         _enPassantSquare = static_cast<std::uint8_t>(last.from >= _halfwaySquare ? last.from - boardWidth
                                                                                  : last.from + boardWidth);
@@ -94,8 +121,8 @@ bool ktBoard::_pseudoMovesReach(bool asWhite, std::uint8_t target) {
     _updateEnPassant();
     const std::size_t count = squares.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int8_t p = squares[i];
-        if (p == 0 || (p > 0) != asWhite) continue;
+        const PieceCode p = squares[i];
+        if (p == kEmpty || rules::isWhite(p) != asWhite) continue;
         const ktMoveSet& set = _findMoveSetFor(p, static_cast<std::uint8_t>(i));
         if (_walkPseudoMoves(set, [target](const Candidate& c) { return c.to == target; })) return true;
     }
@@ -111,171 +138,204 @@ ktMoveList ktBoard::_removeIllegalMoves(const ktMoveSet& moveSet) const {
     return out;
 }
 
+// The steps run in this order because the engines break ties by list order: castling comes after the
+// pseudo-moves, promotion choices after castling, and the filters that follow the sort keep its order.
 void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vector<Candidate>& result) {
     // The en passant pair comes from the last move of the history.
     _updateEnPassant();
-
-    // Pseudo-moves of both sides in one pass.
-    result.clear();
     std::vector<Candidate>& opponent = _opponentScratch;
+    _collectPseudoMovesOfBothSides(asWhite, result, opponent);
+    CastlingSides castling = _castlingSidesOpen(asWhite);
+    const bool inCheck = _applyOpponentReach(asWhite, ignorePinnedCheck, opponent, castling, result);
+    _appendCastlingMoves(asWhite, castling, result);
+    if (promotionToAny) _appendPromotionChoices(asWhite, result);
+    _sortByPositionalValue(result);
+    _dropKingStepsIntoAttack(opponent, result);
+    if (result.empty()) result.push_back(_noMoveCandidate());
+    if (inCheck && !ignorePinnedCheck) {
+        _keepCheckAnswers(opponent, result);
+        if (result.empty()) result.push_back(_noMoveCandidate());
+    }
+}
+
+// Pseudo-moves of both sides in one pass over the board, in square order.
+void ktBoard::_collectPseudoMovesOfBothSides(bool asWhite, std::vector<Candidate>& own,
+                                             std::vector<Candidate>& opponent) const {
+    own.clear();
     opponent.clear();
     const std::size_t count = squares.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int8_t p = squares[i];
-        if (p == 0) continue;
+        const PieceCode p = squares[i];
+        if (p == kEmpty) continue;
         const ktMoveSet& set = _findMoveSetFor(p, static_cast<std::uint8_t>(i));
-        _collectPseudoMoves(set, (p > 0) == asWhite ? result : opponent);
+        _collectPseudoMoves(set, rules::isWhite(p) == asWhite ? own : opponent);
     }
+}
 
-    // Castling candidates.
+// The sides that may castle before the opponent's reach is known: king and rook unmoved, the rook home,
+// the squares between them empty.
+ktBoard::CastlingSides ktBoard::_castlingSidesOpen(bool asWhite) const noexcept {
     const std::uint8_t kingMoves = asWhite ? _whiteKingMoves : _blackKingMoves;
     const bool hasCastled = asWhite ? whiteHasCastled : blackHasCastled;
     const auto& rooks = asWhite ? _whiteRooksStart : _blackRooksStart;
     const auto& rightCross = asWhite ? _whiteRightCastleCrossSquares : _blackRightCastleCrossSquares;
     const auto& leftCross = asWhite ? _whiteLeftCastleCrossSquares : _blackLeftCastleCrossSquares;
-    const std::int8_t ownRook = asWhite ? 2 : -2;
-    const std::int8_t ownKing = asWhite ? 6 : -6;
+    const PieceCode ownRook = rules::pieceOf(rules::kRook, asWhite);
     auto allEmpty = [this](const std::vector<std::uint8_t>& list) {
         for (std::uint8_t s : list)
-            if (squares[s] != 0) return false;
+            if (squares[s] != kEmpty) return false;
         return true;
     };
     const bool castleBase = kingMoves == 0 && !hasCastled && castlingAllowed;
-    bool shortCastle = castleBase && (asWhite ? _whiteRightRookMoves : _blackRightRookMoves) == 0 &&
-                       rooks.size() >= 2 && squares[rooks[1]] == ownRook && allEmpty(rightCross);
-    bool longCastle = castleBase && (asWhite ? _whiteLeftRookMoves : _blackLeftRookMoves) == 0 &&
-                      !rooks.empty() && squares[rooks[0]] == ownRook && allEmpty(leftCross);
+    CastlingSides sides;
+    sides.shortSide = castleBase && (asWhite ? _whiteRightRookMoves : _blackRightRookMoves) == 0 &&
+                      rooks.size() >= 2 && squares[rooks[1]] == ownRook && allEmpty(rightCross);
+    sides.longSide = castleBase && (asWhite ? _whiteLeftRookMoves : _blackLeftRookMoves) == 0 &&
+                     !rooks.empty() && squares[rooks[0]] == ownRook && allEmpty(leftCross);
+    return sides;
+}
 
-    // Checks, pins and attacked crossing squares.
+// One pass over the opponent's pseudo-moves: a capture of our king is a check and closes castling; a
+// capture of another piece may reveal a pin behind it; a landing on a crossing square closes that side.
+// Returns whether we are in check.
+bool ktBoard::_applyOpponentReach(bool asWhite, bool ignorePinnedCheck,
+                                  const std::vector<Candidate>& opponent, CastlingSides& castling,
+                                  std::vector<Candidate>& result) const {
+    const auto& rightCross = asWhite ? _whiteRightCastleCrossSquares : _blackRightCastleCrossSquares;
+    const auto& leftCross = asWhite ? _whiteLeftCastleCrossSquares : _blackLeftCastleCrossSquares;
+    const PieceCode ownKing = rules::pieceOf(kKing, asWhite);
     bool inCheck = false;
-    for (const Candidate& e : opponent) {
-        const std::int8_t target = squares[e.to];
-        if (std::abs(target) == 6) {
+    for (const Candidate& attack : opponent) {
+        const PieceCode target = squares[attack.to];
+        if (rules::pieceType(target) == kKing) {
             inCheck = true;
-            shortCastle = longCastle = false;
+            castling.shortSide = castling.longSide = false;
             continue;
         }
-        if (target != 0) {
-            const ktMoveSet& set = _findMoveSetFor(squares[e.from], e.from);
-            if (isSlider(set.type)) {
-                // Find the ray holding e.to, then walk it towards the king.
-                const auto& ms = set.moves;
-                std::size_t start = 0;
-                std::size_t end = 0;
-                bool found = false;
-                for (std::size_t i = 0; i <= ms.size(); ++i) {
-                    if (i == ms.size() || ms[i] < 0) {
-                        for (std::size_t k = start; k < i && !found; ++k) found = ms[k] == e.to;
-                        if (found) {
-                            end = i;
-                            break;
-                        }
-                        start = i + 1;
-                    }
-                }
-                if (found) {
-                    int occupied = 0;
-                    std::size_t kingAt = end;
-                    for (std::size_t k = start; k < end; ++k) {
-                        const std::int8_t s = squares[static_cast<std::uint8_t>(ms[k])];
-                        if (s == ownKing) {
-                            kingAt = k;
-                            break;
-                        }
-                        if (s != 0) ++occupied;
-                    }
-                    if (kingAt != end && occupied == 1 && !ignorePinnedCheck) {
-                        auto onCut = [&](std::uint8_t sq) {
-                            for (std::size_t k = start; k < kingAt; ++k)
-                                if (static_cast<std::uint8_t>(ms[k]) == sq) return true;
-                            return false;
-                        };
-                        std::erase_if(result, [&](const Candidate& c) {
-                            return onCut(c.from) && !onCut(c.to) && c.to != e.from;
-                        });
-                    }
-                }
-            }
-        }
-        if (shortCastle && holds(rightCross, e.to)) shortCastle = false;
-        if (longCastle && holds(leftCross, e.to)) longCastle = false;
+        if (target != kEmpty && !ignorePinnedCheck) _dropMovesOffPinLine(attack, ownKing, result);
+        if (castling.shortSide && holds(rightCross, attack.to)) castling.shortSide = false;
+        if (castling.longSide && holds(leftCross, attack.to)) castling.longSide = false;
     }
+    return inCheck;
+}
 
-    // Castling moves.
-    if (longCastle) {
-        result.push_back({asWhite ? _whiteKingStart : _blackKingStart,
-                          asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo,
+// attack captures a piece on a slider's ray. When that piece is the only one between the slider and our
+// king further along the ray, it is pinned: its moves off the line are dropped, the capture of the slider
+// is kept.
+void ktBoard::_dropMovesOffPinLine(const Candidate& attack, PieceCode ownKing,
+                                   std::vector<Candidate>& result) const {
+    const ktMoveSet& set = _findMoveSetFor(squares[attack.from], attack.from);
+    if (!rules::isSlider(set.type)) return;
+    const auto& ray = set.moves;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    if (!findRayHolding(ray, attack.to, start, end)) return;
+    int occupied = 0;
+    std::size_t kingAt = end;
+    for (std::size_t k = start; k < end; ++k) {
+        const PieceCode s = squares[static_cast<std::uint8_t>(ray[k])];
+        if (s == ownKing) {
+            kingAt = k;
+            break;
+        }
+        if (s != kEmpty) ++occupied;
+    }
+    if (kingAt == end || occupied != 1) return;
+    auto onLine = [&](std::uint8_t sq) {
+        for (std::size_t k = start; k < kingAt; ++k)
+            if (static_cast<std::uint8_t>(ray[k]) == sq) return true;
+        return false;
+    };
+    std::erase_if(result,
+                  [&](const Candidate& c) { return onLine(c.from) && !onLine(c.to) && c.to != attack.from; });
+}
+
+// Long castling first, then short.
+void ktBoard::_appendCastlingMoves(bool asWhite, CastlingSides castling,
+                                   std::vector<Candidate>& result) const {
+    const auto& rooks = asWhite ? _whiteRooksStart : _blackRooksStart;
+    const std::uint8_t kingStart = asWhite ? _whiteKingStart : _blackKingStart;
+    if (castling.longSide) {
+        result.push_back({kingStart, asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo,
                           ktValueModifiers::AlphaBeta_Weight_LongCastle, ktMoveKind::Castling, rooks[0],
                           asWhite ? _whiteRookLeftCastleTo : _blackRookLeftCastleTo, false, 0});
     }
-    if (shortCastle) {
-        result.push_back({asWhite ? _whiteKingStart : _blackKingStart,
-                          asWhite ? _whiteKingRightCastleTo : _blackKingRightCastleTo,
+    if (castling.shortSide) {
+        result.push_back({kingStart, asWhite ? _whiteKingRightCastleTo : _blackKingRightCastleTo,
                           ktValueModifiers::AlphaBeta_Weight_ShortCastle, ktMoveKind::Castling, rooks[1],
                           asWhite ? _whiteRookRightCastleTo : _blackRookRightCastleTo, false, 0});
     }
+}
 
-    // Promotion choices.
-    if (promotionToAny) {
-        const std::int8_t ownPawn = asWhite ? 1 : -1;
-        const std::int8_t sign = asWhite ? 1 : -1;
-        const std::size_t n = result.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (squares[result[i].from] != ownPawn) continue;
-            if (asWhite ? result[i].to >= _whitePromotionBelow : result[i].to < _blackPromotionAbove)
-                continue;
-            result[i].canBePromoted = true;
-            result[i].promotionTo = static_cast<std::int8_t>(5 * sign);
-            // Appending while looping is the same as collecting first: the loop stops at the old end.
-            for (int kind : {4, 3, 2}) {
-                Candidate copy = result[i];
-                copy.promotionTo = static_cast<std::int8_t>(kind * sign);
-                result.push_back(copy);
-            }
+// Each pawn move onto the last rank becomes the queen choice in place, followed at the end of the list by
+// its bishop, knight and rook copies.
+void ktBoard::_appendPromotionChoices(bool asWhite, std::vector<Candidate>& result) const {
+    const PieceCode ownPawn = rules::pieceOf(kPawn, asWhite);
+    const std::size_t n = result.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (squares[result[i].from] != ownPawn) continue;
+        if (asWhite ? result[i].to >= _whitePromotionBelow : result[i].to < _blackPromotionAbove) continue;
+        result[i].canBePromoted = true;
+        result[i].promotionTo = rules::pieceOf(rules::kQueen, asWhite);
+        // Appending while looping is the same as collecting first: the loop stops at the old end.
+        for (PieceCode kind : {rules::kBishop, rules::kKnight, rules::kRook}) {
+            Candidate copy = result[i];
+            copy.promotionTo = rules::pieceOf(kind, asWhite);
+            result.push_back(copy);
         }
     }
+}
 
-    // Highest positional value first, ties as the list sort leaves them.
+// Highest positional value first, ties as the list sort leaves them.
+void ktBoard::_sortByPositionalValue(std::vector<Candidate>& result) {
     rules::ktListSort(
         result, [](const Candidate& a, const Candidate& b) { return a.positionalVal < b.positionalVal; });
     std::reverse(result.begin(), result.end());
+}
 
-    // King steps onto squares the opponent reaches (pawn forward steps are not attacks).
+// King steps onto squares the opponent reaches (pawn forward steps are not attacks).
+void ktBoard::_dropKingStepsIntoAttack(const std::vector<Candidate>& opponent,
+                                       std::vector<Candidate>& result) const {
     std::uint64_t attacked = 0;
     for (const Candidate& e : opponent) {
-        if (std::abs(squares[e.from]) != 1 && e.to < 64) attacked |= std::uint64_t{1} << e.to;
+        if (rules::pieceType(squares[e.from]) != kPawn && e.to < rules::kSquareCount)
+            attacked |= std::uint64_t{1} << e.to;
     }
     std::erase_if(result, [&](const Candidate& c) {
-        return std::abs(squares[c.from]) == 6 && c.to < 64 && (attacked >> c.to & 1u);
+        return rules::pieceType(squares[c.from]) == kKing && c.to < rules::kSquareCount &&
+               (attacked >> c.to & 1u);
     });
+}
 
-    // The placeholder stands for no move.
-    const Candidate placeholder{illegalCellIndex, illegalCellIndex, 0, ktMoveKind::Simple, 0, 0, false, 0};
-    if (result.empty()) result.push_back(placeholder);
-
-    // Out of check: block or capture a single checker, or move the king.
-    if (inCheck && !ignorePinnedCheck) {
-        const Candidate* checker = nullptr;
-        int checkers = 0;
-        for (const Candidate& e : opponent) {
-            if (std::abs(squares[e.to]) == 6) {
-                if (checkers == 0) checker = &e;
-                ++checkers;
-            }
+// Out of check: block or capture a single checker, or move the king; against two checkers only the king
+// moves.
+void ktBoard::_keepCheckAnswers(const std::vector<Candidate>& opponent,
+                                std::vector<Candidate>& result) const {
+    const Candidate* checker = nullptr;
+    int checkers = 0;
+    for (const Candidate& e : opponent) {
+        if (rules::pieceType(squares[e.to]) == kKing) {
+            if (checkers == 0) checker = &e;
+            ++checkers;
         }
-        if (checkers == 1) {
-            ktSimpleMove checkMove(checker->from, checker->to, checker->positionalVal);
-            const std::vector<std::uint8_t> block = _getBlockAttackSquares(checkMove);
-            std::erase_if(result, [&](const Candidate& c) {
-                return c.to != illegalCellIndex && !holds(block, c.to) && std::abs(squares[c.from]) != 6;
-            });
-        } else {
-            std::erase_if(result, [&](const Candidate& c) {
-                return c.from < illegalCellIndex && std::abs(squares[c.from]) != 6;
-            });
-        }
-        if (result.empty()) result.push_back(placeholder);
     }
+    if (checkers == 1) {
+        ktSimpleMove checkMove(checker->from, checker->to, checker->positionalVal);
+        const std::vector<std::uint8_t> block = _getBlockAttackSquares(checkMove);
+        std::erase_if(result, [&](const Candidate& c) {
+            return c.to != illegalCellIndex && !holds(block, c.to) &&
+                   rules::pieceType(squares[c.from]) != kKing;
+        });
+    } else {
+        std::erase_if(result, [&](const Candidate& c) {
+            return c.from < illegalCellIndex && rules::pieceType(squares[c.from]) != kKing;
+        });
+    }
+}
+
+// The placeholder stands for no move.
+ktBoard::Candidate ktBoard::_noMoveCandidate() const noexcept {
+    return Candidate{illegalCellIndex, illegalCellIndex, 0, ktMoveKind::Simple, 0, 0, false, 0};
 }
 
 ktMovePtr ktBoard::_makeRecord(const Candidate& c) const {
@@ -314,7 +374,7 @@ ktMoveList ktBoard::findStrictLegalMoves(bool asWhite) {
 
 bool ktBoard::verifyLegality(const ktMovePtr& testMove) {
     if (testMove->to == illegalCellIndex) return false;
-    const bool kingMove = std::abs(squares[testMove->from]) == 6;
+    const bool kingMove = rules::pieceType(squares[testMove->from]) == kKing;
     // An en passant capture empties two squares of a line at once, which the pin test cannot see; it is
     // played and checked like a king move.
     const bool enPassant = testMove->kind() == ktMoveKind::EnPassant;
@@ -325,8 +385,8 @@ bool ktBoard::verifyLegality(const ktMovePtr& testMove) {
 bool ktBoard::_verifyKingSafeAfter(const ktMovePtr& testMove) {
     move(testMove);
     std::uint8_t kingSquare = testMove->to;
-    if (std::abs(squares[testMove->to]) != 6) {
-        const std::int8_t ownKing = squares[testMove->to] > 0 ? 6 : -6;
+    if (rules::pieceType(squares[testMove->to]) != kKing) {
+        const PieceCode ownKing = rules::pieceOf(kKing, rules::isWhite(squares[testMove->to]));
         kingSquare = illegalCellIndex;
         for (std::size_t i = 0; i < squares.size(); ++i) {
             if (squares[i] == ownKing) {
@@ -343,13 +403,13 @@ bool ktBoard::_verifyKingSafeAfter(const ktMovePtr& testMove) {
 bool ktBoard::isChecked(bool asWhite) {
     _collectLegalMoves(!asWhite, false, _replyScratch);
     for (const Candidate& c : _replyScratch) {
-        if (c.to != illegalCellIndex && std::abs(squares[c.to]) == 6) return true;
+        if (c.to != illegalCellIndex && rules::pieceType(squares[c.to]) == kKing) return true;
     }
     return false;
 }
 
 std::vector<std::uint8_t> ktBoard::_getFullRayFor(const ktMoveSet& set, std::uint8_t includesIndex) {
-    if (!isSlider(set.type)) return {};
+    if (!rules::isSlider(set.type)) return {};
     std::vector<std::uint8_t> ray;
     bool found = false;
     for (std::int8_t m : set.moves) {
@@ -366,9 +426,9 @@ std::vector<std::uint8_t> ktBoard::_getFullRayFor(const ktMoveSet& set, std::uin
 
 std::vector<std::uint8_t> ktBoard::_getBlockAttackSquares(const ktSimpleMove& forMove) const {
     std::vector<std::uint8_t> block{forMove.from};
-    const int kind = std::abs(squares[forMove.from]);
-    if (isSlider(kind)) {
-        const auto ray = _getRayIn(_findMoveSetFor(static_cast<std::int8_t>(kind), forMove.from), forMove.to);
+    const PieceCode kind = rules::pieceType(squares[forMove.from]);
+    if (rules::isSlider(kind)) {
+        const auto ray = _getRayIn(_findMoveSetFor(kind, forMove.from), forMove.to);
         block.insert(block.end(), ray.begin(), ray.end());
     }
     return block;

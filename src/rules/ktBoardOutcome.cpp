@@ -1,6 +1,5 @@
 // Outcome tests: stalemate, the repeated-move rule, and two tests the game does not call.
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/base/Log.h"
 #include "rules/ktBoard.h"
@@ -40,8 +39,9 @@ bool ktBoard::is50Moves() const {
     int count = 0;
     while (!d->moves.empty()) {
         const ktSimpleMove& last = *d->moves.back();
-        const bool pawnMove = last.to < d->squares.size() && std::abs(d->squares[last.to]) == 1;
-        if (pawnMove || last.capturedType != 0) break;
+        const bool pawnMove =
+            last.to < d->squares.size() && rules::pieceType(d->squares[last.to]) == rules::kPawn;
+        if (pawnMove || last.capturedType != rules::kEmpty) break;
         d->revert();
         ++count;
     }
@@ -49,6 +49,6 @@ bool ktBoard::is50Moves() const {
 }
 
 bool ktBoard::KingIsDead(bool asWhite) const {
-    const std::int8_t king = asWhite ? 6 : -6;
+    const rules::PieceCode king = rules::pieceOf(rules::kKing, asWhite);
     return std::find(squares.begin(), squares.end(), king) == squares.end();
 }

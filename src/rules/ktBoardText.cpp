@@ -1,5 +1,4 @@
 // FEN text, square-name lookup, replay of a notation and the diagnostic dumps.
-#include <cstdlib>
 #include <sstream>
 
 #include "rules/SquareNames.h"
@@ -13,11 +12,11 @@ std::string ktBoard::boardToFEN() const {
     std::string text;
     int empty = 0;
     for (std::size_t i = 0; i < b->squares.size(); ++i) {
-        if (i > 0 && i % 8 == 0) text += '/';
-        const char c = pieceChars[b->squares[i] + 6];
+        if (i > 0 && i % rules::kBoardWidth == 0) text += '/';
+        const char c = pieceChars[b->squares[i] + rules::kKing];
         if (c == '0') {
             ++empty;
-            if (i % 8 == 7) {
+            if (i % rules::kBoardWidth == rules::kBoardWidth - 1) {
                 text += std::to_string(empty);
                 empty = 0;
             }
@@ -39,10 +38,11 @@ std::string ktBoard::boardToFEN() const {
     std::string castling;
     const bool whiteKing = b->_whiteKingMoves == 0 && !b->whiteHasCastled;
     const bool blackKing = b->_blackKingMoves == 0 && !b->blackHasCastled;
-    if (whiteKing && b->_whiteRightRookMoves == 0 && rookOn(b->_whiteRooksStart, 1, 2)) castling += 'K';
-    if (whiteKing && b->_whiteLeftRookMoves == 0 && rookOn(b->_whiteRooksStart, 0, 2)) castling += 'Q';
-    if (blackKing && b->_blackRightRookMoves == 0 && rookOn(b->_blackRooksStart, 1, -2)) castling += 'k';
-    if (blackKing && b->_blackLeftRookMoves == 0 && rookOn(b->_blackRooksStart, 0, -2)) castling += 'q';
+    constexpr rules::PieceCode white = rules::kRook, black = -rules::kRook;
+    if (whiteKing && b->_whiteRightRookMoves == 0 && rookOn(b->_whiteRooksStart, 1, white)) castling += 'K';
+    if (whiteKing && b->_whiteLeftRookMoves == 0 && rookOn(b->_whiteRooksStart, 0, white)) castling += 'Q';
+    if (blackKing && b->_blackRightRookMoves == 0 && rookOn(b->_blackRooksStart, 1, black)) castling += 'k';
+    if (blackKing && b->_blackLeftRookMoves == 0 && rookOn(b->_blackRooksStart, 0, black)) castling += 'q';
     text += castling.empty() ? "-" : castling;
     text += ' ';
 
@@ -56,8 +56,9 @@ std::string ktBoard::boardToFEN() const {
     int count = 0;
     while (!d->moves.empty()) {
         const ktSimpleMove& last = *d->moves.back();
-        const bool pawn = last.to < d->squares.size() && std::abs(d->squares[last.to]) == 1;
-        if (pawn || last.capturedType != 0) break;
+        const bool pawn =
+            last.to < d->squares.size() && rules::pieceType(d->squares[last.to]) == rules::kPawn;
+        if (pawn || last.capturedType != rules::kEmpty) break;
         ++count;
         d->revert();
     }

@@ -1,44 +1,58 @@
 #include "rules/ktCoordinateMoves.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "rules/SquareNames.h"
 
 namespace rules {
 namespace {
 
-int squareIndex(const std::string& text, std::size_t at) {
-    const char f = text[at];
-    const char r = text[at + 1];
-    if (f < 'a' || f > 'h' || r < '1' || r > '8') return -1;
-    return 8 * ('8' - r) + (f - 'a');
-}
-
-// The piece kind a promotion letter names, 0 for none.
-int promotionKind(char letter) {
+// The piece kind a promotion letter names, kEmpty for none.
+PieceCode promotionKind(char letter) noexcept {
     switch (letter) {
         case 'r':
-            return 2;
+            return kRook;
         case 'n':
-            return 3;
+            return kKnight;
         case 'b':
-            return 4;
+            return kBishop;
         case 'q':
-            return 5;
+            return kQueen;
         default:
-            return 0;
+            return kEmpty;
     }
 }
 
 }  // namespace
 
+SquareIndex squareFromName(std::string_view name) noexcept {
+    if (name.size() != 2) return kNoSquare;
+    const char file = name[0];
+    const char rank = name[1];
+    if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return kNoSquare;
+    return static_cast<SquareIndex>(kBoardWidth * ('8' - rank) + (file - 'a'));
+}
+
+std::optional<CoordinateMove> readCoordinateMove(std::string_view text) noexcept {
+    if (text.size() != 4 && text.size() != 5) return std::nullopt;
+    CoordinateMove move;
+    move.from = squareFromName(text.substr(0, 2));
+    move.to = squareFromName(text.substr(2, 2));
+    if (move.from == kNoSquare || move.to == kNoSquare) return std::nullopt;
+    if (text.size() == 5) {
+        move.promotion = promotionKind(text[4]);
+        if (move.promotion == kEmpty) return std::nullopt;
+    }
+    return move;
+}
+
 std::string coordinateText(const ktSimpleMove& move) {
-    auto name = [](std::uint8_t s) { return s < 64 ? kSharedSquareNames[s] : std::string("--"); };
+    auto name = [](std::uint8_t s) { return s < kSquareCount ? kSharedSquareNames[s] : std::string("--"); };
+    // Indexed by piece kind: rook, knight, bishop and queen have letters.
     static const char letters[] = {0, 0, 'r', 'n', 'b', 'q'};
     std::string text = name(move.from) + name(move.to);
-    const int kind = std::abs(move.promotionTo);
-    if (kind >= 2 && kind <= 5) text += letters[kind];
+    const PieceCode kind = pieceType(move.promotionTo);
+    if (kind >= kRook && kind <= kQueen) text += letters[kind];
     return text;
 }
 
@@ -46,31 +60,34 @@ bool playCoordinateMoves(ktBoard& board, const std::vector<std::string>& texts, 
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
         const std::string where = "move '" + text + "' at ply " + std::to_string(i + 1);
-        const int from = text.size() == 4 || text.size() == 5 ? squareIndex(text, 0) : -1;
-        const int to = from >= 0 ? squareIndex(text, 2) : -1;
-        const int kind = text.size() == 5 ? promotionKind(text[4]) : 0;
-        if (from < 0 || to < 0 || (text.size() == 5 && kind == 0)) {
+        const std::optional<CoordinateMove> read = readCoordinateMove(text);
+        if (!read) {
             error = "malformed " + where + " (expected coordinates such as e2e4 or e7e8q)";
             return false;
         }
+        const SquareIndex from = read->from;
+        const SquareIndex to = read->to;
+        const PieceCode kind = read->promotion;
         const ktMoveList legal = board.findStrictLegalMoves(board.whiteTurnToMove());
         const bool choices = std::any_of(legal.begin(), legal.end(), [&](const ktMovePtr& m) {
             return m->from == from && m->to == to && m->canBePromoted;
         });
-        const std::int8_t piece = board.squares[from];
-        const bool promotes = std::abs(piece) == 1 && (piece > 0 ? to < 8 : to >= 56);
-        if (kind != 0 && !promotes) {
+        const PieceCode piece = board.squares[from];
+        const bool promotes =
+            pieceType(piece) == kPawn &&
+            (isWhite(piece) ? to < board._whitePromotionBelow : to >= board._blackPromotionAbove);
+        if (kind != kEmpty && !promotes) {
             error = "illegal " + where + ": only a pawn reaching the last rank takes a promotion letter";
             return false;
         }
-        if (choices && kind == 0) {
+        if (choices && kind == kEmpty) {
             error = "illegal " + where + ": a promotion needs a letter (n, b, r or q)";
             return false;
         }
         ktMovePtr match;
         for (const auto& m : legal) {
             if (m->from != from || m->to != to) continue;
-            if (choices && std::abs(m->promotionTo) != kind) continue;
+            if (choices && pieceType(m->promotionTo) != kind) continue;
             match = m;
             break;
         }

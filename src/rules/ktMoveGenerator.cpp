@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rules/ktValueModifiers.h"
+#include "rules/types.h"
 
 ktMoveSet::ktMoveSet(const std::vector<std::int32_t>& movesp, std::uint8_t fromp, std::int8_t typesp)
     : from(fromp), type(typesp) {
@@ -19,20 +20,20 @@ std::int8_t ktMoveSet::_findPositionalValueAt(std::int32_t at) const {
     if (static_cast<std::int8_t>(at) < 0) return 0;
     const ktValueModifiers::Table* table = nullptr;
     switch (type) {
-        case 1:
-        case -1:
+        case rules::kPawn:
+        case -rules::kPawn:
             table = &ktValueModifiers::Positions_Pawn;
             break;
-        case 2:
+        case rules::kRook:
             table = &ktValueModifiers::Positions_Rook;
             break;
-        case 3:
+        case rules::kKnight:
             table = &ktValueModifiers::Positions_Knight;
             break;
-        case 4:
+        case rules::kBishop:
             table = &ktValueModifiers::Positions_Bishop;
             break;
-        case 5:
+        case rules::kQueen:
             table = &ktValueModifiers::Positions_Queen;
             break;
         default:
@@ -175,21 +176,22 @@ const std::vector<std::int8_t>& ktCustomBoardSettings::GetPiecePlacements(int wi
 std::vector<std::int8_t> ktCustomBoardSettings::_GeneratePlacements(int boardWidth, int boardHeight) {
     int pad = static_cast<int>(std::nearbyint((boardWidth - 8) / 2.0));  // round half to even
     if (pad < 0) pad = 0;
-    const std::int8_t back[8] = {2, 3, 4, 5, 6, 4, 3, 2};
+    using namespace rules;
+    const PieceCode back[8] = {kRook, kKnight, kBishop, kQueen, kKing, kBishop, kKnight, kRook};
     std::vector<std::int8_t> out;
     for (int r = 0; r < boardHeight; ++r) {
         for (int c = 0; c < boardWidth; ++c) {
             const int k = c - pad;
-            std::int8_t v = 0;
+            PieceCode v = kEmpty;
             if (c >= pad && k < 8) {
                 if (r == 0)
                     v = static_cast<std::int8_t>(-back[k]);
                 else if (r == 1)
-                    v = -1;
+                    v = -kPawn;
                 else if (r == boardHeight - 1)
                     v = back[k];
                 else if (r == boardHeight - 2)
-                    v = 1;
+                    v = kPawn;
             }
             out.push_back(v);
         }

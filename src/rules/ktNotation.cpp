@@ -2,16 +2,16 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 
 #include "rules/SquareNames.h"
+#include "rules/ktCoordinateMoves.h"
 
 namespace {
 
 const std::string& nameOf(std::uint8_t s) {
     static const std::string none = "-";
-    return s < 64 ? rules::kSharedSquareNames[s] : none;
+    return s < rules::kSquareCount ? rules::kSharedSquareNames[s] : none;
 }
 
 std::string today() {
@@ -23,13 +23,13 @@ std::string today() {
     return text;
 }
 
-char promotionLetter(std::int8_t code) {
-    switch (std::abs(code)) {
-        case 2:
+char promotionLetter(rules::PieceCode code) {
+    switch (rules::pieceType(code)) {
+        case rules::kRook:
             return 'R';
-        case 3:
+        case rules::kKnight:
             return 'N';
-        case 4:
+        case rules::kBishop:
             return 'B';
         default:
             return 'Q';
@@ -48,11 +48,10 @@ void ktNotation::AddMove(const ktMovePtr& move) {
 
 void ktNotation::AddMove(const std::string& move, NotationType notationType) {
     if (notationType != Coordinate || move == "0-0" || move == "0-0-0" || move.size() < 5) return;
-    auto index = [this](const std::string& name) -> std::uint8_t {
-        if (board) return board->IndexFromCellName(name);
-        for (std::uint8_t i = 0; i < 64; ++i)
-            if (rules::kSharedSquareNames[i] == name) return i;
-        return 0;
+    // An unknown name reads as square 0, as the board's own name lookup has it.
+    auto index = [](const std::string& name) -> std::uint8_t {
+        const rules::SquareIndex square = rules::squareFromName(name);
+        return square == rules::kNoSquare ? 0 : square;
     };
     moves.push_back(std::make_shared<ktSimpleMove>(index(move.substr(0, 2)), index(move.substr(3, 2)), 0));
 }
@@ -68,29 +67,29 @@ std::string ktNotation::coordinate(const ktSimpleMove& m) {
 std::string ktNotation::algebraic(ktBoard& b, const ktSimpleMove& m) {
     if (m.from >= b.squares.size() || m.to >= b.squares.size()) return "--";
     if (m.kind() == ktMoveKind::Castling) return m.to > m.from ? "O-O" : "O-O-O";
-    const std::int8_t piece = b.squares[m.from];
-    const int kind = std::abs(piece);
-    const bool capture = b.squares[m.to] != 0 || m.kind() == ktMoveKind::EnPassant;
+    const rules::PieceCode piece = b.squares[m.from];
+    const rules::PieceCode kind = rules::pieceType(piece);
+    const bool capture = b.squares[m.to] != rules::kEmpty || m.kind() == ktMoveKind::EnPassant;
     std::string text;
-    if (kind == 1) {
+    if (kind == rules::kPawn) {
         if (capture) text += nameOf(m.from)[0], text += 'x';
         text += nameOf(m.to);
         const bool lastRank = piece > 0 ? m.to < b._whitePromotionBelow : m.to >= b._blackPromotionAbove;
         if (lastRank) {
             text += '=';
-            text += promotionLetter(b.promotionToAny ? m.promotionTo : 5);
+            text += promotionLetter(b.promotionToAny ? m.promotionTo : rules::kQueen);
         }
         return text;
     }
-    static const char kLetters[] = " PRNBQK";
+    static const char kLetters[] = " PRNBQK";  // indexed by piece kind
     text += kLetters[kind];
     // Name the file, else the rank, else both when another piece of the kind reaches the same square.
     bool clash = false, sameFile = false, sameRank = false;
     for (const auto& other : b.findStrictLegalMoves(piece > 0)) {
         if (other->to != m.to || other->from == m.from || b.squares[other->from] != piece) continue;
         clash = true;
-        sameFile = sameFile || other->from % 8 == m.from % 8;
-        sameRank = sameRank || other->from / 8 == m.from / 8;
+        sameFile = sameFile || other->from % rules::kBoardWidth == m.from % rules::kBoardWidth;
+        sameRank = sameRank || other->from / rules::kBoardWidth == m.from / rules::kBoardWidth;
     }
     if (clash) {
         if (!sameFile) {
@@ -179,11 +178,12 @@ int ktNotation::Read(const std::string& curgame) {
         ktMovePtr match;
         for (const auto& m : replay.findStrictLegalMoves(replay.whiteTurnToMove())) {
             std::string coord = coordinate(*m);
-            if (m->promotionTo == 0 && coord.size() == 5) coord.pop_back();
+            if (m->promotionTo == rules::kEmpty && coord.size() == 5) coord.pop_back();
             const std::string dashed = coord.substr(0, 2) + "-" + coord.substr(2);
             std::string san = algebraic(replay, *m);
             if (san == plain || coord == plain || dashed == plain ||
-                (m->promotionTo == 5 && (coord.substr(0, 4) == plain || dashed.substr(0, 5) == plain))) {
+                (m->promotionTo == rules::kQueen &&
+                 (coord.substr(0, 4) == plain || dashed.substr(0, 5) == plain))) {
                 match = m;
                 break;
             }

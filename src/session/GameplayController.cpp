@@ -2,6 +2,7 @@
 #include "session/GameplayController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "app/GameController.h"
@@ -353,6 +354,9 @@ void GameplayController::Update(float deltaTime) {
     if (!finishedInit || !_gameTime) return;
     _gameTime->Update(deltaTime);
     if (_gameUI) _gameUI->updateGameTimeVisually(_gameTime->Get());
+    // the clock shows whole seconds: a frame just past the next one is all a sleeping loop needs
+    if (_gameTime->gameStart)
+        engine::Engine::current().wakeUpAfter(1.001f - std::fmod(_gameTime->Get(), 1.f));
 }
 
 bool GameplayController::CheckEndGame() {

@@ -1,9 +1,9 @@
 #include "settings/ZPlayerPrefs.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/base/FloatText.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace {
@@ -47,10 +47,7 @@ std::optional<float> ZPlayerPrefs::ParseFloat(const std::string& text) {
     std::string_view s = trim(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
-    float value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return value;
+    return platform::floatFromText(s);
 }
 
 void ZPlayerPrefs::SetInt(const std::string& key, int value) {
@@ -62,9 +59,7 @@ int ZPlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void ZPlayerPrefs::SetFloat(const std::string& key, float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    store().setString(key, std::string(buffer, ec == std::errc() ? end : buffer));
+    store().setString(key, platform::floatToText(value));
 }
 
 float ZPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {

@@ -2,6 +2,8 @@
 // A headless app per test, and a component that records its lifecycle calls.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,27 @@ class Recorder : public engine::Component {
   private:
     Journal& _j;
     std::string _tag;
+};
+
+// A stand-in for the media library's text hook: every glyph a filled block, so layout shows.
+class BlockText : public engine::TextRenderer {
+  public:
+    int calls = 0;
+    engine::SpritePtr renderText(const std::string& utf8, int px, bool, int) override {
+        ++calls;
+        const int w = int(utf8.size()) * px * 6 / 10, h = px;
+        auto s = std::make_shared<engine::Sprite>();
+        s->width = w;
+        s->height = h;
+        s->rgba.assign(std::size_t(w) * h * 4, 0);
+        for (int y = h / 5; y < h * 4 / 5; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x % (px * 6 / 10)) < px / 2) {
+                    std::uint8_t* p = &s->rgba[(std::size_t(y) * w + x) * 4];
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
+        return s;
+    }
 };
 
 inline engine::AppConfig headless() {

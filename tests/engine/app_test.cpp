@@ -1,9 +1,12 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <regex>
+#include <tuple>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -39,16 +42,19 @@ TEST(AppConfig, ParsesTheCommandLine) {
     }
 }
 
+// Counts frames and quits after three; asks for each next frame, as the window loop sleeps otherwise.
+struct Quitter : Component {
+    int frames = 0;
+    void Update(float) override {
+        if (++frames == 3) Engine::current().quit();
+        Engine::current().wakeUpAfter(0);
+    }
+};
+
 // The window loop on SDL's dummy video driver: frames run until the game asks to quit.
 TEST(AppWindow, RunsFramesUntilQuit) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     App app(AppConfig{});
-    struct Quitter : Component {
-        int frames = 0;
-        void Update(float) override {
-            if (++frames == 3) Engine::current().quit();
-        }
-    };
     auto* canvas = GameObject::Create("Canvas");
     canvas->addComponent<Canvas>();
     GameObject::Create("Image", canvas)->addComponent<Image>();
@@ -67,7 +73,10 @@ TEST(AppWindow, TextInputIsOnOnlyWhileAFieldIsEdited) {
     struct Step : Component {
         std::function<void(int)> onFrame;
         int frames = 0;
-        void Update(float) override { onFrame(++frames); }
+        void Update(float) override {
+            onFrame(++frames);
+            Engine::current().wakeUpAfter(0);
+        }
     };
     std::vector<bool> active;
     GameObject::Create("S")->addComponent<Step>()->onFrame = [&](int frame) {
@@ -97,12 +106,6 @@ TEST(AppWindow, MouseAndFingerEventsReachWidgets) {
     b->addComponent<Image>();
     int clicks = 0;
     b->addComponent<Button>()->onClick.addListener([&] { ++clicks; });
-    struct Quitter : Component {
-        int frames = 0;
-        void Update(float) override {
-            if (++frames == 3) Engine::current().quit();
-        }
-    };
     GameObject::Create("Q")->addComponent<Quitter>();
 
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -127,9 +130,9 @@ TEST(AppWindow, MouseAndFingerEventsReachWidgets) {
     EXPECT_EQ(clicks, 2);
 }
 
-// A touch in a letterbox bar must not reach the canvas: the renderer clamps it onto the canvas edge, where
-// the board's edge squares are. A window twice as wide as the canvas is tall leaves bars left and right.
-TEST(AppWindow, FingersInTheLetterboxBarsAreIgnored) {
+// The canvas takes the window's shape when the window is resized: no bars, and a finger near either
+// edge of an 800 x 600 window (a 1440 x 1080 canvas) lands on the button drawn there.
+TEST(AppWindow, ResizedWindowShapesTheCanvasAndFingersLandAcrossIt) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     App app(AppConfig{});
     SDL_Window* window = nullptr;
@@ -137,36 +140,44 @@ TEST(AppWindow, FingersInTheLetterboxBarsAreIgnored) {
     ASSERT_NE(window, nullptr);
     SDL_SetWindowSize(window, 800, 600);
     auto* canvas = GameObject::Create("Canvas");
-    canvas->addComponent<Canvas>();
-    auto* b = GameObject::Create("Everywhere", canvas);
-    b->transform.size = {Engine::kCanvasWidth, Engine::kCanvasHeight};
-    b->addComponent<Image>();
-    int clicks = 0;
-    b->addComponent<Button>()->onClick.addListener([&] { ++clicks; });
-    struct Quitter : Component {
+    canvas->addComponent<Canvas>()->setScaling(Canvas::Scaling::Fill);
+    int left = 0, right = 0;
+    for (auto [name, x, count] : {std::tuple{"Left", -600.f, &left}, std::tuple{"Right", 600.f, &right}}) {
+        auto* b = GameObject::Create(name, canvas);
+        b->transform.localPosition = {x, 0};
+        b->transform.size = {200, 200};
+        b->addComponent<Image>();
+        b->addComponent<Button>()->onClick.addListener([c = count] { ++*c; });
+    }
+    // the fingers come after the first frame has seen the resize, as they would on a real screen
+    struct Touches : Component {
+        SDL_Window* window = nullptr;
         int frames = 0;
         void Update(float) override {
-            if (++frames == 3) Engine::current().quit();
+            if (++frames == 4) Engine::current().quit();
+            Engine::current().wakeUpAfter(0);
+            if (frames != 1) return;
+            SDL_FingerID finger = 1;
+            for (float x : {120.f / 1440, 1320.f / 1440}) {
+                for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP}) {
+                    SDL_Event e{};
+                    e.type = type;
+                    e.tfinger.windowID = SDL_GetWindowID(window);
+                    e.tfinger.fingerId = finger;
+                    e.tfinger.x = x;
+                    e.tfinger.y = 0.5f;
+                    SDL_PushEvent(&e);
+                }
+                ++finger;
+            }
         }
     };
-    GameObject::Create("Q")->addComponent<Quitter>();
-
-    // the canvas spans x 231..569 of 800: 0.1 and 0.9 are in the bars, 0.5 on the canvas
-    SDL_FingerID finger = 1;
-    for (float x : {0.1f, 0.9f, 0.5f}) {
-        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.tfinger.windowID = SDL_GetWindowID(window);
-            e.tfinger.fingerId = finger;
-            e.tfinger.x = x;
-            e.tfinger.y = 0.5f;
-            SDL_PushEvent(&e);
-        }
-        ++finger;
-    }
+    GameObject::Create("T")->addComponent<Touches>()->window = window;
     EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(app.engine().canvasSize(), (Vec2{1440, 1080}));
+    EXPECT_EQ(canvas->transform.size, (Vec2{1440, 1080}));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
 }
 
 TEST(AppWindow, TouchStartsOnCanvasOnlyInsideTheLetterbox) {
@@ -183,8 +194,11 @@ TEST(AppWindow, TouchStartsOnCanvasOnlyInsideTheLetterbox) {
         {0.1f, 0.1f, 0, 0, true},                                            // no output size known
     };
     for (const Case& c : cases)
-        EXPECT_EQ(App::touchStartsOnCanvas(c.nx, c.ny, c.w, c.h), c.inside)
+        EXPECT_EQ(App::touchStartsOnCanvas(c.nx, c.ny, c.w, c.h, 1080, 1920), c.inside)
             << c.nx << "," << c.ny << " of " << c.w << "x" << c.h;
+    // a canvas of the window's own shape leaves no bar
+    for (float nx : {0.f, 0.05f, 0.95f, 1.f})
+        EXPECT_TRUE(App::touchStartsOnCanvas(nx, 0.5f, 800, 600, 1440, 1080)) << nx;
 }
 
 TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
@@ -198,6 +212,36 @@ TEST(AppScreenshot, RunsTheTimedFramesAndWritesThePng) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     std::remove(path.c_str());
+}
+
+// --size shapes the screenshot and its canvas; --stats reports the frames drawn on stdout at exit.
+TEST(AppScreenshot, SizeAndStats) {
+    const std::string path = ::testing::TempDir() + "app_sized_" + std::to_string(getpid()) + ".png";
+    const char* argv[] = {"chess", "--screenshot", path.c_str(), "--seconds",
+                          "0.5",   "--size",       "1920x1080",  "--stats"};
+    const AppConfig cfg = AppConfig::parseArgs(8, argv);
+    EXPECT_EQ(cfg.width, 1920);
+    EXPECT_EQ(cfg.height, 1080);
+    EXPECT_TRUE(cfg.stats);
+    App app(cfg);
+    EXPECT_EQ(app.engine().canvasSize(), (Vec2{1920, 1080}));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(app.run(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::regex_match(out, std::regex("frames 1 drawn in [0-9]+\\.[0-9] s\n"))) << out;
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 1920);
+    EXPECT_EQ(png->h, 1080);
+    SDL_FreeSurface(png);
+    std::remove(path.c_str());
+
+    for (const char* bad : {"1920", "x1080", "0x100", "-5x100"}) {
+        const char* args[] = {"chess", "--size", bad};
+        const AppConfig c = AppConfig::parseArgs(3, args);
+        EXPECT_EQ(c.width, 0) << bad;
+        EXPECT_EQ(c.height, 0) << bad;
+    }
 }
 
 }  // namespace

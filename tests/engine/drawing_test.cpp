@@ -11,27 +11,6 @@ using namespace engine_test;
 
 namespace {
 
-// A stand-in for the media library's text hook: every glyph a filled block, so layout shows.
-class BlockText : public TextRenderer {
-  public:
-    int calls = 0;
-    SpritePtr renderText(const std::string& utf8, int px, bool, int) override {
-        ++calls;
-        const int w = int(utf8.size()) * px * 6 / 10, h = px;
-        auto s = std::make_shared<Sprite>();
-        s->width = w;
-        s->height = h;
-        s->rgba.assign(std::size_t(w) * h * 4, 0);
-        for (int y = h / 5; y < h * 4 / 5; ++y)
-            for (int x = 0; x < w; ++x)
-                if ((x % (px * 6 / 10)) < px / 2) {
-                    std::uint8_t* p = &s->rgba[(std::size_t(y) * w + x) * 4];
-                    p[0] = p[1] = p[2] = p[3] = 255;
-                }
-        return s;
-    }
-};
-
 SDL_Color pixel(SDL_Surface* s, int x, int y) {
     SDL_Color c{};
     const Uint32 v =

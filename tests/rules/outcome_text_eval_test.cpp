@@ -3,6 +3,7 @@
 #include "RulesTestSupport.h"
 #include "platform/base/Log.h"
 #include "rules/ktBoard.h"
+#include "rules/ktCoordinateMoves.h"
 #include "rules/ktNotation.h"
 
 using namespace rules_test;
@@ -124,6 +125,88 @@ TEST(Text, SquareNamesAndDiagnostics) {
     EXPECT_EQ(b.moveToString(ktCastlingMove(60, 62, 30, 63, 61)).rfind("(castling) ", 0), 0u);
     EXPECT_NE(b.boardToNeatString().find('\n'), std::string::npos);
     EXPECT_EQ(b.boardToString().find('\n'), std::string::npos);
+}
+
+TEST(Text, CoordinateMoveReader) {
+    const struct {
+        const char* text;
+        bool read;
+        const char* from;
+        const char* to;
+        rules::PieceCode promotion;
+    } cases[] = {
+        {"e2e4", true, "e2", "e4", rules::kEmpty},
+        {"a8h1", true, "a8", "h1", rules::kEmpty},
+        {"e7e8q", true, "e7", "e8", rules::kQueen},
+        {"b2a1n", true, "b2", "a1", rules::kKnight},
+        {"e7e8r", true, "e7", "e8", rules::kRook},
+        {"e7e8b", true, "e7", "e8", rules::kBishop},
+        {"e7e8k", false, "", "", 0},
+        {"e7e8Q", false, "", "", 0},
+        {"E2E4", false, "", "", 0},
+        {"i2i4", false, "", "", 0},
+        {"e0e4", false, "", "", 0},
+        {"e2e9", false, "", "", 0},
+        {"e2", false, "", "", 0},
+        {"", false, "", "", 0},
+        {"e2e4 ", false, "", "", 0},
+        {"e2e4qq", false, "", "", 0},
+        {"e2-e4", false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto move = rules::readCoordinateMove(c.text);
+        ASSERT_EQ(move.has_value(), c.read) << c.text;
+        if (!move) continue;
+        EXPECT_EQ(move->from, square(c.from)) << c.text;
+        EXPECT_EQ(move->to, square(c.to)) << c.text;
+        EXPECT_EQ(move->promotion, c.promotion) << c.text;
+    }
+    EXPECT_EQ(rules::squareFromName("h1"), 63);
+    EXPECT_EQ(rules::squareFromName("h"), rules::kNoSquare);
+}
+
+TEST(Text, PlayingCoordinateMovesNamesTheFault) {
+    const char* const kPromotion = "h2h4 g7g5 h4g5 h7h6 g5h6 f8g7 h6h7 e7e6";  // then h7g8 takes the knight
+    const struct {
+        bool promotionToAny;
+        std::string moves;
+        const char* error;  // the start of the message, empty when every move plays
+    } cases[] = {
+        {false, "e2e4 e7e5", ""},
+        {false, "e2e4 e7", "malformed move 'e7' at ply 2"},
+        {false, "e2e4 e7e5x", "malformed move 'e7e5x' at ply 2"},
+        {false, "e2e5", "illegal move 'e2e5' at ply 1: not a legal move for White"},
+        {false, "e2e4 e7e5q", "illegal move 'e7e5q' at ply 2: only a pawn reaching the last rank"},
+        {false, std::string(kPromotion) + " h7g8", ""},
+        {false, std::string(kPromotion) + " h7g8n", ""},
+        {true, std::string(kPromotion) + " h7g8", "illegal move 'h7g8' at ply 9: a promotion needs a letter"},
+        {true, std::string(kPromotion) + " h7g8n", ""},
+    };
+    for (const auto& c : cases) {
+        ktBoard board;
+        board.promotionToAny = c.promotionToAny;
+        std::vector<std::string> texts;
+        std::istringstream in(c.moves);
+        for (std::string t; in >> t;) texts.push_back(t);
+        std::string error;
+        const bool played = rules::playCoordinateMoves(board, texts, error);
+        EXPECT_EQ(played, std::string(c.error).empty()) << c.moves;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.moves << ": " << error;
+        if (played) {
+            EXPECT_EQ(board.moves.size(), texts.size()) << c.moves;
+        }
+    }
+    // Without choices the board makes a queen whatever the letter; with them the letter picks the piece.
+    ktBoard queen;
+    std::string error;
+    ASSERT_TRUE(rules::playCoordinateMoves(
+        queen, {"h2h4", "g7g5", "h4g5", "h7h6", "g5h6", "f8g7", "h6h7", "e7e6", "h7g8n"}, error));
+    EXPECT_EQ(queen.squares[square("g8")], rules::kQueen);
+    ktBoard any;
+    any.promotionToAny = true;
+    ASSERT_TRUE(rules::playCoordinateMoves(
+        any, {"h2h4", "g7g5", "h4g5", "h7h6", "g5h6", "f8g7", "h6h7", "e7e6", "h7g8n"}, error));
+    EXPECT_EQ(any.squares[square("g8")], rules::kKnight);
 }
 
 TEST(Notation, WritesPgnAndReadsItBack) {

@@ -1,9 +1,9 @@
 #include "ai/agent/AIAgent.h"
 
-#include <algorithm>
+#include <cctype>
 
-#include "board_view/ChessUtils.h"
 #include "platform/base/Log.h"
+#include "rules/ktCoordinateMoves.h"
 
 AIAgent::AIAgent(int level) : _aiLevel(level) {
     createEngine();
@@ -91,44 +91,19 @@ bool AIAgent::HurrySolving() {
 }
 
 ktMovePtr AIAgent::_moveFromText(ktBoard& board, const std::string& moveText) {
-    auto indexOf = [](const std::string& name) -> int {
-        const auto& names = ChessUtils::SquareNames;
-        const auto it = std::find(names.begin(), names.end(), name);
-        return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-    };
-    if (moveText.size() < 4) return nullptr;
-    const int from = indexOf(moveText.substr(0, 2));
-    const int to = indexOf(moveText.substr(2, 2));
-    std::int8_t promotion = 0;
-    if (moveText.size() == 5) {
-        switch (moveText[4]) {
-            case 'r':
-            case 'R':
-                promotion = 2;
-                break;
-            case 'n':
-            case 'N':
-                promotion = 3;
-                break;
-            case 'b':
-            case 'B':
-                promotion = 4;
-                break;
-            case 'q':
-            case 'Q':
-                promotion = 5;
-                break;
-            default:
-                break;
-        }
-    }
+    // Chess GUIs may send the promotion letter in upper case; the square names must be exact.
+    std::string text = moveText;
+    if (text.size() == 5) text[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[4])));
+    const std::optional<rules::CoordinateMove> read = rules::readCoordinateMove(text);
+    if (!read) return nullptr;
     const bool white = board.whiteTurnToMove();
     ktMoveList candidates;
     for (const auto& m : board.findStrictLegalMoves(white))
-        if (m->from == from && m->to == to) candidates.push_back(m);
+        if (m->from == read->from && m->to == read->to) candidates.push_back(m);
     if (candidates.empty()) return nullptr;
+    // Without promotion choices the board makes a queen whatever the letter says.
     if (candidates.size() == 1) return candidates.front();
-    const std::int8_t wanted = white ? promotion : static_cast<std::int8_t>(-promotion);
+    const rules::PieceCode wanted = rules::pieceOf(read->promotion, white);
     for (const auto& m : candidates)
         if (m->promotionTo == wanted) return m;
     return nullptr;

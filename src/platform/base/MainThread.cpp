@@ -18,6 +18,7 @@ struct Queue {
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<Entry> entries;
+    std::function<void()> wake;  // guarded by mutex, called outside it
 };
 Queue& queue() {
     static Queue q;
@@ -25,15 +26,26 @@ Queue& queue() {
 }
 void push(Entry entry) {
     Queue& q = queue();
+    std::function<void()> wake;
     {
         std::lock_guard lock(q.mutex);
+        // one wake-up per batch: the loop that wakes drains everything posted until then
+        if (q.entries.empty()) wake = q.wake;
         q.entries.push_back(std::move(entry));
     }
     q.posted.notify_all();
+    if (!wake) return;
+    // A hook is a platform call (an event pushed to the window); a failing one must not reach a worker.
+    try {
+        wake();
+    } catch (...) {
+    }
 }
 }  // namespace
 
-void MainThread::post(std::function<void()> work) { push(Entry{std::move(work), {}, false}); }
+void MainThread::post(std::function<void()> work) {
+    push(Entry{std::move(work), {}, false});
+}
 
 void MainThread::post(std::function<void()> work, std::weak_ptr<void> owner) {
     push(Entry{std::move(work), std::move(owner), true});
@@ -76,6 +88,11 @@ bool MainThread::drainUntil(const std::function<bool()>& done, std::chrono::mill
             }
         }
     }
+}
+
+void MainThread::setWakeHook(std::function<void()> hook) {
+    std::lock_guard lock(queue().mutex);
+    queue().wake = std::move(hook);
 }
 
 std::size_t MainThread::pending() {

@@ -10,17 +10,17 @@ namespace platform {
 
 // An owner's liveness token: hand out `weak()` with posted work; destroying the token drops that work.
 class LifeToken {
-public:
+  public:
     LifeToken() : _alive(std::make_shared<char>(0)) {}
     std::weak_ptr<void> weak() const { return _alive; }
     void reset() { _alive = std::make_shared<char>(0); }  // drops everything posted so far
 
-private:
+  private:
     std::shared_ptr<void> _alive;
 };
 
 class MainThread {
-public:
+  public:
     static void post(std::function<void()> work);
     static void post(std::function<void()> work, std::weak_ptr<void> owner);
 
@@ -34,6 +34,11 @@ public:
                            std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     static std::size_t pending();
+
+    // Called from the posting thread when a post finds the queue empty, so a frame loop that sleeps
+    // between frames wakes at once (the window loop pushes an event to itself). Set and cleared on the
+    // main thread; empty when nobody sleeps.
+    static void setWakeHook(std::function<void()> hook);
 };
 
 }  // namespace platform

@@ -5,12 +5,16 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/base/Log.h"
+#include "platform/base/MainThread.h"
 #include "platform/engine/CanvasRenderer.h"
 #include "platform/engine/Clipboard.h"
 
@@ -19,11 +23,52 @@ namespace engine {
 struct App::Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    Uint32 wakeEvent = 0;  // pushed by threads that post main-thread work, to end the loop's sleep
     ~Window() {
+        platform::MainThread::setWakeHook({});
         SDL_SetEventFilter(nullptr, nullptr);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+// A software-rendered surface standing in for the window in headless tests.
+struct App::Offscreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<CanvasRenderer> canvas;
+    Offscreen(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+        if (renderer) canvas = std::make_unique<CanvasRenderer>(renderer);
+    }
+    ~Offscreen() {
+        canvas.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+    bool ok() const { return canvas != nullptr; }
+    void draw(const Engine& engine, Color background) {
+        const Vec2 c = engine.canvasSize();
+        const float sx = float(surface->w) / c.x, sy = float(surface->h) / c.y;
+        SDL_RenderSetScale(renderer, sx, sy);
+        canvas->draw(engine, background, sx);
+        SDL_RenderPresent(renderer);
+    }
+    Pixels pixels() const {
+        Pixels p;
+        if (!surface) return p;
+        p.width = surface->w;
+        p.height = surface->h;
+        p.rgba.resize(std::size_t(p.width) * std::size_t(p.height) * 4);
+        for (int y = 0; y < p.height; ++y)
+            std::memcpy(&p.rgba[std::size_t(y) * std::size_t(p.width) * 4],
+                        static_cast<const Uint8*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch,
+                        std::size_t(p.width) * 4);
+        return p;
     }
 };
 
@@ -38,18 +83,25 @@ int SDLCALL filterTouches(void* userdata, SDL_Event* ev) {
     const SDL_TouchDeviceType device = SDL_GetTouchDeviceType(ev->tfinger.touchId);
     if (device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
         return 0;
-    int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(userdata), &ow, &oh) != 0) return 1;
-    return App::touchStartsOnCanvas(ev->tfinger.x, ev->tfinger.y, ow, oh) ? 1 : 0;
+    auto* renderer = static_cast<SDL_Renderer*>(userdata);
+    int ow = 0, oh = 0, cw = 0, ch = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) return 1;
+    SDL_RenderGetLogicalSize(renderer, &cw, &ch);
+    return App::touchStartsOnCanvas(ev->tfinger.x, ev->tfinger.y, ow, oh, cw, ch) ? 1 : 0;
 }
+
+// A frame longer than this is a stall (a dragged window, a debugger), not time to animate through.
+constexpr double kLongestStep = 0.1;
 
 }  // namespace
 
-bool App::touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHeight) {
-    if (outputWidth <= 0 || outputHeight <= 0) return true;
+bool App::touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHeight, int canvasWidth,
+                              int canvasHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0 || canvasWidth <= 0 || canvasHeight <= 0) return true;
     const float w = float(outputWidth), h = float(outputHeight);
-    const float scale = std::min(w / Engine::kCanvasWidth, h / Engine::kCanvasHeight);
-    const float left = (w - Engine::kCanvasWidth * scale) / 2, top = (h - Engine::kCanvasHeight * scale) / 2;
+    const float cw = float(canvasWidth), ch = float(canvasHeight);
+    const float scale = std::min(w / cw, h / ch);
+    const float left = (w - cw * scale) / 2, top = (h - ch * scale) / 2;
     const float x = nx * w, y = ny * h;
     // half a pixel of slack for the renderer's rounding of the letterbox
     return x >= left - 0.5f && x <= w - left + 0.5f && y >= top - 0.5f && y <= h - top + 0.5f;
@@ -137,7 +189,10 @@ void App::failWindow(const std::string& why) {
 }
 
 App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_unique<Engine>()) {
-    if (_config.mode != AppConfig::Mode::Window) return;
+    if (_config.mode != AppConfig::Mode::Window) {
+        if (_config.width > 0 && _config.height > 0) setOutputSize(_config.width, _config.height);
+        return;
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as finger events
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -155,7 +210,7 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
         failWindow(std::string("no display (SDL picked its '") + driver + "' video driver)");
         return;
     }
-    // Start as tall as the screen allows, keeping the portrait canvas shape.
+    // Unless a size is given, start as tall as the screen allows, in the portrait reference shape.
     SDL_Rect usable{0, 0, 720, 1280};
     SDL_GetDisplayUsableBounds(0, &usable);
     int h = std::max(480, int(float(usable.h) * 0.9f));
@@ -163,6 +218,10 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     if (w > usable.w && usable.w > 0) {
         w = usable.w;
         h = int(float(w) * Engine::kCanvasHeight / Engine::kCanvasWidth);
+    }
+    if (_config.width > 0 && _config.height > 0) {
+        w = _config.width;
+        h = _config.height;
     }
     _window->window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -178,9 +237,18 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
         failWindow(std::string("no renderer (") + SDL_GetError() + ")");
         return;
     }
-    SDL_RenderSetLogicalSize(_window->renderer, int(Engine::kCanvasWidth), int(Engine::kCanvasHeight));
     _renderer = std::make_unique<CanvasRenderer>(_window->renderer);
+    windowResized();
     SDL_SetEventFilter(filterTouches, _window->renderer);
+    _window->wakeEvent = SDL_RegisterEvents(1);
+    if (_window->wakeEvent != Uint32(-1)) {
+        const Uint32 type = _window->wakeEvent;
+        platform::MainThread::setWakeHook([type] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);  // thread-safe; it only has to end SDL_WaitEventTimeout
+        });
+    }
     // Text input (and with it a phone's on-screen keyboard) is on only while a field is being edited.
     SDL_StopTextInput();
     Clipboard::useSystemClipboard(true);
@@ -190,38 +258,62 @@ App::~App() {
     Clipboard::useSystemClipboard(false);
     // Objects go first (their OnDestroy may still use the engine), then the renderer and the window.
     _engine.reset();
+    _screen.reset();
     _renderer.reset();
     _window.reset();
 }
 
 int App::run() {
+    const auto started = std::chrono::steady_clock::now();
+    int code = 0;
     switch (_config.mode) {
         case AppConfig::Mode::Window:
-            return runWindow();
+            code = runWindow();
+            break;
         case AppConfig::Mode::Screenshot: {
             const float dt = 1.f / float(std::max(_config.fps, 1));
             // counted as stepFor counts them, so 1 s at 30 fps is exactly 30 frames
             const int frames =
                 int(std::ceil(_config.screenshotSeconds * float(std::max(_config.fps, 1)) - 1e-4f));
-            for (int i = 0; i < frames; ++i) {
-                if (gSignalled) return 1;
-                step(dt);
+            code = 0;
+            for (int i = 0; i < frames && code == 0; ++i) {
+                if (gSignalled) code = 1;
+                else step(dt);
             }
-            return saveScreenshot(_config.screenshotPath) ? 0 : 1;
+            if (code == 0) code = saveScreenshot(_config.screenshotPath) ? 0 : 1;
+            break;
         }
         case AppConfig::Mode::Headless: {
             const float dt = 1.f / float(_config.fps);
             for (float t = 0; t < _config.screenshotSeconds && !stopRequested(); t += dt) step(dt);
-            return 0;
+            break;
         }
     }
-    return 0;
+    if (_config.stats) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("frames %llu drawn in %.1f s\n", _engine->framesDrawn() + _pictures, s);
+        std::fflush(stdout);
+    }
+    return code;
+}
+
+bool App::windowFrame(double idleSeconds) {
+    pumpSdlEvents();
+    if (stopRequested()) return false;
+    // Nothing moves and no wake-up is due: no frame, no picture.
+    if (!_engine->frameDue() && _engine->nextWakeUp() - _engine->time().unscaledTime - idleSeconds > 0)
+        return false;
+    _engine->runFrame(float(idleSeconds), [this] { drawWindow(); });
+    return true;
 }
 
 int App::runWindow() {
     if (!_window) return 1;
-    Uint64 last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    return runBrowser();
+#endif
     const double freq = double(SDL_GetPerformanceFrequency());
+    const auto since = [freq](Uint64 from) { return double(SDL_GetPerformanceCounter() - from) / freq; };
     // Without vsync (the software renderer, a virtual display) presenting returns at once and the loop
     // would spin a core: frames are held to the refresh rate of the display the window is on now.
     const auto shortestFrame = [this] {
@@ -230,29 +322,72 @@ int App::runWindow() {
         const bool known = SDL_GetCurrentDisplayMode(index, &display) == 0 && display.refresh_rate > 0;
         return 1.0 / (known ? display.refresh_rate : 60);
     };
+    Uint64 last = SDL_GetPerformanceCounter();
+    double longestStep = kLongestStep;
     while (!stopRequested()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // a long stall (a dragged window, a debugger) must not turn into one giant step
-        const float dt = std::min(float(double(now - last) / freq), 0.1f);
-        last = now;
         pumpSdlEvents();
-        _engine->runFrame(dt, [this] {
-            int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(_window->renderer, &ow, &oh);
-            const float scale = std::min(float(ow) / Engine::kCanvasWidth, float(oh) / Engine::kCanvasHeight);
-            _renderer->draw(*_engine, _config.background, scale);
-            SDL_RenderPresent(_window->renderer);
-        });
-        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        if (const double least = shortestFrame(); spent < least) SDL_Delay(Uint32((least - spent) * 1000));
+        if (stopRequested()) break;
+        if (!_engine->frameDue()) {
+            // Nothing moves: sleep until an event (input, the window, a worker's post) or the next
+            // wake-up. Time slept on purpose is real time for the next frame (a clock shown to the
+            // second must not lose it), up to the planned wake-up.
+            const double idle = since(last);
+            const double wait = _engine->nextWakeUp() - _engine->time().unscaledTime - idle;
+            if (wait > 0) {
+                const double ms = std::ceil(wait * 1000);
+                SDL_WaitEventTimeout(nullptr, ms >= double(INT_MAX) ? -1 : int(ms));
+                longestStep = std::max(longestStep, idle + wait + kLongestStep);
+                continue;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = float(std::min(double(now - last) / freq, longestStep));
+        last = now;
+        longestStep = kLongestStep;
+        _engine->runFrame(dt, [this] { drawWindow(); });
+        if (!_engine->frameDue()) continue;
+        if (const double spent = since(now), least = shortestFrame(); spent < least)
+            SDL_Delay(Uint32((least - spent) * 1000));
     }
     return 0;
 }
 
+Vec2 App::canvasToWindowFraction(Vec2 p) const {
+    int ow = 0, oh = 0;
+    if (!_window || SDL_GetRendererOutputSize(_window->renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+        return {p.x / Engine::kCanvasWidth, p.y / Engine::kCanvasHeight};
+    // The renderer's logical size: a viewport (in canvas units) scaled to output pixels.
+    SDL_Rect viewport{};
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(_window->renderer, &viewport);
+    SDL_RenderGetScale(_window->renderer, &sx, &sy);
+    return {(float(viewport.x) + p.x) * sx / float(ow), (float(viewport.y) + p.y) * sy / float(oh)};
+}
+
+void App::drawWindow() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_window->renderer, &ow, &oh);
+    const Vec2 canvas = _engine->canvasSize();
+    _renderer->draw(*_engine, _config.background, std::min(float(ow) / canvas.x, float(oh) / canvas.y));
+    SDL_RenderPresent(_window->renderer);
+}
+
+void App::windowResized() {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(_window->renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+    _outputWidth = ow;
+    _outputHeight = oh;
+    _engine->setOutputSize(float(ow), float(oh));
+    const Vec2 canvas = _engine->canvasSize();
+    SDL_RenderSetLogicalSize(_window->renderer, int(canvas.x), int(canvas.y));
+    _engine->markDirty();
+}
+
 std::pair<float, float> App::windowToCanvas(float nx, float ny) const {
     // With a logical size set, SDL's renderer has already turned finger positions into fractions of the
-    // letterboxed canvas (as it turns mouse positions into canvas pixels).
-    return {nx * Engine::kCanvasWidth, ny * Engine::kCanvasHeight};
+    // canvas (as it turns mouse positions into canvas pixels).
+    const Vec2 canvas = _engine->canvasSize();
+    return {nx * canvas.x, ny * canvas.y};
 }
 
 void App::pumpSdlEvents() {
@@ -310,14 +445,61 @@ void App::pumpSdlEvents() {
             case SDL_TEXTINPUT:
                 in.queue({InputEvent::Type::TextInput, {}, 0, 0, ev.text.text});
                 break;
-            default:
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    windowResized();
+                else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                         ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                    _engine->markDirty();  // what the window showed may be gone
                 break;
+            default:
+                break;  // the wake-up event among them: the posted work makes the frame due
         }
     }
 }
 
 void App::step(float seconds) {
-    _engine->runFrame(seconds);
+    if (_screen)
+        _engine->runFrame(seconds, [this] { _screen->draw(*_engine, _config.background); });
+    else
+        _engine->runFrame(seconds);
+}
+
+void App::setOutputSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (_window) {
+        // in window points; the drawable may be larger on a high-DPI screen, of the same shape
+        SDL_SetWindowSize(_window->window, width, height);
+        windowResized();
+        return;
+    }
+    _outputWidth = width;
+    _outputHeight = height;
+    _engine->setOutputSize(float(width), float(height));
+    if (_screen) keepScreen(true);
+}
+
+void App::keepScreen(bool on) {
+    _screen.reset();
+    if (!on || _window) return;
+    _screen = std::make_unique<Offscreen>(_outputWidth, _outputHeight);
+    if (!_screen->ok()) {
+        platform::Log::debug(std::string("Headless screen not made: ") + SDL_GetError());
+        _screen.reset();
+        return;
+    }
+    _engine->markDirty();  // a new screen starts empty
+}
+
+Pixels App::screenPixels() const {
+    return _screen ? _screen->pixels() : Pixels{};
+}
+
+Pixels App::renderPixels() {
+    Offscreen fresh(_outputWidth, _outputHeight);
+    if (!fresh.ok()) return {};
+    fresh.draw(*_engine, _config.background);
+    return fresh.pixels();
 }
 
 void App::stepFor(float seconds, int fps) {
@@ -338,21 +520,12 @@ bool App::stepUntil(const std::function<bool()>& pred, float timeoutSeconds, int
 }
 
 bool App::saveScreenshot(const std::string& path) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, int(Engine::kCanvasWidth), int(Engine::kCanvasHeight), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    bool ok = false;
-    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
-        {
-            CanvasRenderer cr(r);
-            cr.draw(*_engine, _config.background, 1);
-            SDL_RenderPresent(r);
-        }
-        SDL_DestroyRenderer(r);
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) platform::Log::debug(std::string("Screenshot not saved: ") + IMG_GetError());
-    }
-    SDL_FreeSurface(surface);
+    Offscreen shot(_outputWidth, _outputHeight);
+    if (!shot.ok()) return false;
+    shot.draw(*_engine, _config.background);
+    ++_pictures;
+    const bool ok = IMG_SavePNG(shot.surface, path.c_str()) == 0;
+    if (!ok) platform::Log::debug(std::string("Screenshot not saved: ") + IMG_GetError());
     return ok;
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 // The application around the Engine, in one of three modes:
-//   Window     an SDL window (resizable, high-DPI aware) showing the 1080 x 1920 canvas letterboxed;
-//              run() loops until the window closes or Engine::quit() is called;
+//   Window     an SDL window (resizable, high-DPI aware) filled by the canvas, which takes the window's
+//              shape (Engine::setOutputSize) and follows its resizes; run() loops until the window
+//              closes or Engine::quit() is called, drawing only frames that show a change and sleeping
+//              while nothing is due (until input, a post to the main thread or the next wake-up);
 //   Headless   no window, no audio device; a manual clock: step(seconds) runs one frame;
 //   Screenshot headless frames at `fps` for `seconds`, then the canvas is drawn by the software
-//              renderer and saved as a PNG (works without a display).
+//              renderer and saved as a PNG of the output size (works without a display).
 // addOptions puts the app's own command-line rows in a table (--headless, --screenshot FILE.png,
 // --after/--seconds SECONDS, --fps N, --size WxH, --stats, --help); the program adds its own and parses once.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Options.h"
@@ -18,6 +23,14 @@
 namespace engine {
 
 class CanvasRenderer;
+
+// An image read back from a renderer: width x height pixels, R, G, B, A bytes each.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool operator==(const Pixels&) const = default;
+};
 
 struct AppConfig {
     enum class Mode { Window, Headless, Screenshot };
@@ -70,8 +83,20 @@ class App {
     void stepFor(float seconds, int fps = 60);
     // Frames of 1/fps until pred() holds (checked before each frame); false on timeout.
     bool stepUntil(const std::function<bool()>& pred, float timeoutSeconds = 10, int fps = 60);
-    // Draws the current tree with the software renderer and writes a PNG; false on failure.
+    // Draws the current tree with the software renderer at the output size and writes a PNG; false
+    // on failure.
     bool saveScreenshot(const std::string& path);
+
+    // The output in pixels: the window's drawable size, else the headless and screenshot size
+    // (AppConfig width x height, 1080 x 1920 unless given). Setting it resizes the window, or the
+    // headless screen, and sizes the canvas at once, as turning a phone does.
+    void setOutputSize(int width, int height);
+    std::pair<int, int> outputSize() const { return {_outputWidth, _outputHeight}; }
+    // Headless: keep a screen of the output size that each frame showing a change draws into, as the
+    // window does; screenPixels() reads it. renderPixels() draws the tree afresh (a full redraw).
+    void keepScreen(bool on = true);
+    Pixels screenPixels() const;
+    Pixels renderPixels();
 
     // Test helpers: objects by path "Root/Child/Leaf" from the roots of every loaded scene (the
     // persistent scene included), their screen centres, and input through the real hit-testing path.
@@ -88,16 +113,27 @@ class App {
     void pressBack() { pressKey(kKeyEscape); }
     void typeText(const std::string& utf8);
 
-    // Whether a touch at window fractions (nx, ny) lies on the letterboxed canvas of an output of that
-    // size; window mode ignores touches that start in the bars.
-    static bool touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHeight);
+    // Whether a touch at window fractions (nx, ny) lies on a canvas of canvasW x canvasH units shown in
+    // an output of that size; the canvas takes the window's shape, but rounding can leave a bar of a
+    // pixel, and window mode ignores touches that start in it.
+    static bool touchStartsOnCanvas(float nx, float ny, int outputWidth, int outputHeight, int canvasWidth,
+                                    int canvasHeight);
+
+    // Where a canvas point is shown, as fractions (0..1) of the window's width and height.
+    Vec2 canvasToWindowFraction(Vec2 canvasPoint) const;
 
   private:
     int runWindow();
     // Engine::quit() requested, or a signal came (which requests it).
     bool stopRequested();
     void failWindow(const std::string& why);
+    // The web page's frame: events, then a frame (and its picture) only when something is due after
+    // idleSeconds since the last one; false when none ran.
+    bool windowFrame(double idleSeconds);
+    int runBrowser();            // the web page's loop: one frame per browser refresh (AppWeb.cpp)
     void pumpSdlEvents();
+    void windowResized();
+    void drawWindow();
     std::pair<float, float> windowToCanvas(float x, float y) const;
 
     AppConfig _config;
@@ -105,8 +141,13 @@ class App {
     std::unique_ptr<CanvasRenderer> _renderer;
     struct Window;
     std::unique_ptr<Window> _window;
-    std::map<long long, int> _fingers;  // SDL finger id -> pointer id
+    struct Offscreen;
+    std::unique_ptr<Offscreen> _screen;  // keepScreen
+    std::map<long long, int> _fingers;   // SDL finger id -> pointer id
     std::string _windowError;
+    int _outputWidth = int(Engine::kCanvasWidth);
+    int _outputHeight = int(Engine::kCanvasHeight);
+    unsigned long long _pictures = 0;  // drawn outside the frames: screenshots
 };
 
 }  // namespace engine

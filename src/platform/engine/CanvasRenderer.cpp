@@ -81,8 +81,7 @@ void CanvasRenderer::drawQuad(SDL_Texture* tex, const Affine& world, Vec2 size, 
     const Vec2 s = world.scale();
     const float w = size.x * s.x, h = size.y * s.y;
     if (w <= 0 || h <= 0) return;
-    const SDL_FRect dst{c.x + Engine::kCanvasWidth / 2 - w / 2, Engine::kCanvasHeight / 2 - c.y - h / 2, w,
-                        h};
+    const SDL_FRect dst{c.x + _half.x - w / 2, _half.y - c.y - h / 2, w, h};
     SDL_SetTextureColorMod(tex, to8(color.r), to8(color.g), to8(color.b));
     SDL_SetTextureAlphaMod(tex, to8(color.a));
     const bool mirrored = world.a * world.d - world.b * world.c < 0;
@@ -114,7 +113,7 @@ void CanvasRenderer::drawSliced(SDL_Texture* tex, const Sprite& sprite, const Af
     }
     const int srcX[4] = {0, l, sw - r, sw}, srcY[4] = {0, t, sh - b, sh};
     const float dstX[4] = {0, L, W - R, W}, dstY[4] = {0, T, H - B, H};
-    const float x0 = c.x + Engine::kCanvasWidth / 2 - W / 2, y0 = Engine::kCanvasHeight / 2 - c.y - H / 2;
+    const float x0 = c.x + _half.x - W / 2, y0 = _half.y - c.y - H / 2;
     const double angle = -world.rotationDegrees();
     SDL_SetTextureColorMod(tex, to8(color.r), to8(color.g), to8(color.b));
     SDL_SetTextureAlphaMod(tex, to8(color.a));
@@ -132,6 +131,7 @@ void CanvasRenderer::drawSliced(SDL_Texture* tex, const Sprite& sprite, const Af
 
 void CanvasRenderer::draw(const Engine& engine, Color background, float pixelScale) {
     ++_frame;
+    _half = engine.canvasSize() * 0.5f;
     SDL_SetRenderDrawColor(_renderer, to8(background.r), to8(background.g), to8(background.b), 255);
     SDL_RenderClear(_renderer);
     pixelScale = std::max(pixelScale, 0.01f);

@@ -20,7 +20,8 @@ class CanvasRenderer {
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    // pixelScale: output pixels per canvas unit, so text is rasterised at the screen's resolution.
+    // Draws the engine's canvas (canvasSize units, the renderer's logical size or scale maps them to
+    // pixels). pixelScale: output pixels per canvas unit, so text is rasterised at the screen's resolution.
     void draw(const Engine& engine, Color background, float pixelScale = 1);
     std::size_t cachedTextures() const { return _sprites.size() + _texts.size(); }
 
@@ -44,6 +45,7 @@ class CanvasRenderer {
     std::map<const Sprite*, SpriteEntry> _sprites;
     std::map<std::string, TextEntry> _texts;
     unsigned long long _frame = 0;
+    Vec2 _half;  // half the canvas size of the frame being drawn
 };
 
 }  // namespace engine

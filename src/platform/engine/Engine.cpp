@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/base/Log.h"
@@ -86,7 +88,7 @@ void Engine::scheduleDestroy(Component* c) {
     _destroyComponents.emplace_back(c);
 }
 
-void Engine::runFrame(float deltaSeconds, const std::function<void()>& draw) {
+void Engine::runFrame(float deltaSeconds, const std::function<void()>& draw, bool forceDraw) {
     deltaSeconds = std::max(deltaSeconds, 0.f);
     _inFrame = true;
     ++_time.frameCount;
@@ -94,6 +96,8 @@ void Engine::runFrame(float deltaSeconds, const std::function<void()>& draw) {
     _time.deltaTime = deltaSeconds * _time.timeScale;
     _time.unscaledTime += deltaSeconds;
     _time.time += _time.deltaTime;
+    _wakeUps.erase(_wakeUps.begin(), _wakeUps.upper_bound(_time.unscaledTime));
+    _settle = false;
 
     applyInput();
     startPending();
@@ -101,11 +105,113 @@ void Engine::runFrame(float deltaSeconds, const std::function<void()>& draw) {
     _routines.resumeAll(_time.frameCount);
     _tweens.update(_time.deltaTime, _time.unscaledDeltaTime, _time.frameCount);
     platform::MainThread::drain();
-    if (draw) draw();
+    _drewLastFrame = false;
+    if (draw) {
+        const bool changed = showsChange();  // always taken, so the next frame compares with this one
+        if (changed || forceDraw) {
+            draw();
+            _drewLastFrame = true;
+            ++_framesDrawn;
+        }
+    }
+    // what leaves the tree after the draw, or a scene built at the end of the frame, is shown next frame
+    _settle = !_destroyObjects.empty() || !_destroyComponents.empty() || _scenes->busy();
     flushDestroys();
     _resources.updateRequests();
     _inFrame = false;
     _scenes->endOfFrame();
+}
+
+// ---- canvas size ----
+
+Vec2 Engine::canvasSizeFor(float outputWidth, float outputHeight) {
+    if (!(outputWidth > 0 && outputHeight > 0)) return {kCanvasWidth, kCanvasHeight};
+    // whole units, so the window's logical size matches the canvas exactly
+    if (outputWidth <= outputHeight)
+        return {kCanvasShortSide, std::round(kCanvasShortSide * outputHeight / outputWidth)};
+    return {std::round(kCanvasShortSide * outputWidth / outputHeight), kCanvasShortSide};
+}
+
+void Engine::setOutputSize(float outputWidth, float outputHeight) {
+    const Vec2 size = canvasSizeFor(outputWidth, outputHeight);
+    if (size == _canvasSize) return;
+    _canvasSize = size;
+    _dirty = true;
+    std::vector<Ref<Component>> all;
+    const auto collect = [&all](const auto& self, const GameObject& o) -> void {
+        for (const auto& c : o.components())
+            if (c->_awoken && !c->_destroyed) all.emplace_back(c.get());
+        for (const auto& ch : o.children()) self(self, *ch);
+    };
+    for (const auto& s : _scenes->scenes())
+        for (const auto& r : s->roots()) collect(collect, *r);
+    for (const auto& r : _scenes->persistentScene().roots()) collect(collect, *r);
+    for (auto& ref : all)
+        if (Component* c = ref.get(); c && !c->_destroyPending) c->OnCanvasResized(size);
+}
+
+Vec2 canvasSize() {
+    return Engine::exists() ? Engine::current().canvasSize()
+                            : Vec2{Engine::kCanvasWidth, Engine::kCanvasHeight};
+}
+
+// ---- frames on demand ----
+
+bool Engine::frameDue() const {
+    return _dirty || _settle || !_input._queue.empty() || !_pendingStart.empty() || _tweens.animating() ||
+           _scenes->busy() || _resources.busy() || !_deferredActivation.empty() ||
+           platform::MainThread::pending() > 0 || nextWakeUp() <= _time.unscaledTime;
+}
+
+double Engine::nextWakeUp() const {
+    const double routines = _routines.nextWakeUp(_time);
+    const double asked = _wakeUps.empty() ? std::numeric_limits<double>::infinity() : *_wakeUps.begin();
+    return std::min(routines, asked);
+}
+
+void Engine::wakeUpAfter(float seconds) {
+    if (!(seconds >= 0)) seconds = 0;
+    _wakeUps.insert(_time.unscaledTime + double(seconds));
+}
+
+namespace {
+std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+bool sameAffine(const Affine& x, const Affine& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+}  // namespace
+
+bool Engine::Shown::operator==(const Shown& o) const {
+    return graphic == o.graphic && sameAffine(world, o.world) && alpha == o.alpha && color == o.color &&
+           tint == o.tint && size == o.size && sprite == o.sprite && text == o.text && style == o.style;
+}
+
+bool Engine::showsChange() {
+    _shownNext.clear();
+    for (const DrawItem& item : collectDrawList()) {
+        const Graphic& g = *item.graphic;
+        Shown s{&g, item.world, item.alpha, g.color, g.tint, g.gameObject()->transform.size, nullptr, 0, 0};
+        if (auto* img = dynamic_cast<const Image*>(&g)) {
+            s.sprite = img->sprite;
+            s.style = int(img->type) << 1 | (img->preserveAspect ? 1 : 0);
+        } else if (auto* txt = dynamic_cast<const Text*>(&g)) {
+            s.text = fnv(14695981039346656037ull, txt->text.data(), txt->text.size());
+            s.style =
+                txt->fontSize << 6 | int(txt->alignment) << 2 | (txt->bold ? 2 : 0) | (txt->wrap ? 1 : 0);
+        }
+        _shownNext.push_back(std::move(s));
+    }
+    const bool changed = _dirty || _shownNext != _shown || _shownTextHook != _textRenderer.get() ||
+                         _shownCanvas != _canvasSize;
+    _shown.swap(_shownNext);
+    _shownTextHook = _textRenderer.get();
+    _shownCanvas = _canvasSize;
+    _dirty = false;
+    return changed;
 }
 
 void Engine::applyInput() {

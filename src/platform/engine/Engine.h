@@ -6,8 +6,14 @@
 // A frame: apply queued input (pointer dispatch, keys) -> Start of pending components -> Update ->
 // routines -> tweens -> posted main-thread work (platform::MainThread) -> draw -> deferred destroys ->
 // scene loads and unloads.
+//
+// Frames on demand: a frame draws only when what it would show differs from what was drawn last (the
+// engine compares the draw list, so a field set anywhere counts) or markDirty() was called; a loop that
+// sleeps between frames asks frameDue() and nextWakeUp() when the next frame is needed.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -30,8 +36,11 @@ struct Time {
 
 class Engine {
   public:
+    // The portrait canvas the screens are drawn for, and the canvas until an output size is set.
     static constexpr float kCanvasWidth = 1080;
     static constexpr float kCanvasHeight = 1920;
+    // The canvas keeps this many units on the screen's short side and grows along the long side.
+    static constexpr float kCanvasShortSide = 1080;
 
     Engine();
     ~Engine();
@@ -46,9 +55,35 @@ class Engine {
     // Whether the calling thread is the one that made the current Engine (false when none exists).
     static bool isMainThread();
 
-    // One frame with `deltaSeconds` of real time; `draw` runs between main-thread work and the destroys.
-    void runFrame(float deltaSeconds, const std::function<void()>& draw = {});
+    // One frame with `deltaSeconds` of real time; `draw` runs between main-thread work and the destroys,
+    // when the frame shows a change (or forceDraw).
+    void runFrame(float deltaSeconds, const std::function<void()>& draw = {}, bool forceDraw = false);
     bool inFrame() const { return _inFrame; }
+
+    // ---- Canvas size ----
+    // Canvas units of the screen: portrait 1080 x H, landscape W x 1080 (whole units, rounded).
+    Vec2 canvasSize() const { return _canvasSize; }
+    static Vec2 canvasSizeFor(float outputWidth, float outputHeight);
+    // Sizes the canvas for an output of that shape (pixels, or any unit), at once, inside a frame too:
+    // root canvases follow, then every component in the tree hears OnCanvasResized (tree order).
+    void setOutputSize(float outputWidth, float outputHeight);
+
+    // ---- Frames on demand ----
+    // Whether the next frame has work now: queued input, components to start, a running tween, a
+    // routine polling its wait, posted main-thread work, a scene or resource load, a change that must
+    // still be drawn (markDirty, a destroy or scene change after the last draw), a wake-up that is due.
+    bool frameDue() const;
+    // Time::unscaledTime of the earliest wake-up (asked for, or a routine's timed wait); +infinity
+    // when none, -infinity when a routine polls every frame.
+    double nextWakeUp() const;
+    // Asks for a frame that many real seconds from now, once: a clock showing whole seconds, a timeout
+    // counted in Update. While the frames run anyway (an animation) it costs nothing.
+    void wakeUpAfter(float seconds);
+    // Something shown changed that the draw list cannot see (a sprite's pixels changed in place, the
+    // window's content was lost, a new text hook): the next frame draws.
+    void markDirty() { _dirty = true; }
+    unsigned long long framesDrawn() const { return _framesDrawn; }
+    bool drewLastFrame() const { return _drewLastFrame; }
 
     Time& time() { return _time; }
     Input& input() { return _input; }
@@ -98,6 +133,20 @@ class Engine {
     void updateAll();
     void applyInput();
     void endBuild();
+    bool showsChange();  // takes this frame's fingerprint; true when it differs from the one drawn
+
+    // What one graphic looks like on screen, as compared between frames.
+    struct Shown {
+        const Graphic* graphic;
+        Affine world;
+        float alpha;
+        Color color, tint;
+        Vec2 size;
+        std::shared_ptr<const Sprite> sprite;  // held, so a new sprite cannot reuse a compared address
+        std::uint64_t text;                    // a hash of the text and its styling
+        int style;
+        bool operator==(const Shown& o) const;
+    };
 
     Time _time;
     Input _input;
@@ -115,7 +164,20 @@ class Engine {
     int _buildDepth = 0;
     bool _inFrame = false;
     bool _quitRequested = false;
+
+    Vec2 _canvasSize{kCanvasWidth, kCanvasHeight};
+    std::multiset<double> _wakeUps;  // unscaled times asked for
+    std::vector<Shown> _shown, _shownNext;
+    const TextRenderer* _shownTextHook = nullptr;
+    Vec2 _shownCanvas;
+    bool _dirty = true;
+    bool _settle = false;  // the tree changed after this frame's draw
+    bool _drewLastFrame = false;
+    unsigned long long _framesDrawn = 0;
 };
+
+// The current engine's canvas size (the portrait reference when no engine exists).
+Vec2 canvasSize();
 
 inline Time& time() {
     return Engine::current().time();

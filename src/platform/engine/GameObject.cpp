@@ -88,13 +88,15 @@ void RectTransform::setPosition(Vec2 canvasPoint) {
 }
 
 Vec2 RectTransform::screenToLocal(Vec2 s) const {
-    const Vec2 canvas{s.x - Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2 - s.y};
+    const Vec2 half = canvasSize() * 0.5f;
+    const Vec2 canvas{s.x - half.x, half.y - s.y};
     return worldMatrix().inverse().apply(canvas);
 }
 
 Vec2 RectTransform::localToScreen(Vec2 localPoint) const {
     const Vec2 c = worldMatrix().apply(localPoint);
-    return {c.x + Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2 - c.y};
+    const Vec2 half = canvasSize() * 0.5f;
+    return {c.x + half.x, half.y - c.y};
 }
 
 // ---- GameObject ----

@@ -10,6 +10,9 @@
 //   Update    every frame while active-and-enabled and started, with the frame's delta time;
 //   OnDisable every time it stops being active-and-enabled (also before OnDestroy);
 //   OnDestroy once, when the object (or the component) is destroyed.
+//   OnCanvasResized  when the canvas changes size (a window resized or turned), on every awoken
+//             component of the tree, active or not, in tree order: a screen lays itself out there (and
+//             in Awake or Start, from Engine::canvasSize()).
 // Destroy is deferred to the end of the frame; until then the object stays in the tree and is alive, but
 // it gets no more Start or Update calls.
 // Routines (StartCoroutine, refused on an inactive object) stop when the component stops being
@@ -83,6 +86,7 @@ class Component : public Object {
     virtual void Update(float /*deltaTime*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnCanvasResized(Vec2 /*canvasSize*/) {}
 
   private:
     friend class GameObject;
@@ -100,7 +104,7 @@ class Component : public Object {
 };
 
 // Position, size, scale and rotation (degrees about the view axis) relative to the parent, pivot at the
-// centre. Positions are canvas units (the canvas is 1080 x 1920 with its origin at the centre, y up).
+// centre. Positions are canvas units (the canvas, Engine::canvasSize(), has its origin at the centre, y up).
 class RectTransform {
   public:
     Vec2 localPosition;

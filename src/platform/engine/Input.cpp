@@ -31,7 +31,8 @@ void execute(GameObject* object, F call) {
 
 GameObject* EventSystem::raycast(Vec2 screenPoint) const {
     const auto items = Engine::current().collectDrawList();
-    const Vec2 canvas{screenPoint.x - Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2 - screenPoint.y};
+    const Vec2 half = Engine::current().canvasSize() * 0.5f;
+    const Vec2 canvas{screenPoint.x - half.x, half.y - screenPoint.y};
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
         const Vec2 local = it->world.inverse().apply(canvas);

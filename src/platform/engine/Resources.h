@@ -116,7 +116,8 @@ class Resources {
 
     // Completes on the next frame with whatever the path holds (template, sprite, clip, data, in that order).
     ResourceRequestPtr loadAsync(const std::string& path);
-    void updateRequests();  // frame loop
+    void updateRequests();                            // frame loop
+    bool busy() const { return !_requests.empty(); }  // requests wait for the end of a frame
 
     void clear();
 

@@ -1,6 +1,7 @@
 #include "platform/engine/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,9 @@ void Routine::promise_type::unhandled_exception() {
 
 void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noexcept {
     state->ready = std::move(ready);
+    state->wake = wake;
+    state->wakeTime = wakeTime;
+    state->awaited = std::move(awaited);
     state->suspendFrame = Engine::current().time().frameCount;
 }
 
@@ -27,10 +31,11 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitSecond
     Time& t = Engine::current().time();
     if (w.realtime) {
         const double end = t.unscaledTime + w.seconds;
-        return {[&t, end] { return t.unscaledTime + kTimeSlack >= end; }, state.get()};
+        return {[&t, end] { return t.unscaledTime + kTimeSlack >= end; }, state.get(),
+                RoutineState::Wake::AtRealTime, end};
     }
     const double end = t.time + w.seconds;
-    return {[&t, end] { return t.time + kTimeSlack >= end; }, state.get()};
+    return {[&t, end] { return t.time + kTimeSlack >= end; }, state.get(), RoutineState::Wake::AtTime, end};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitFrame) {
@@ -46,7 +51,8 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitWhile 
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(RoutineHandle other) {
-    return {[other] { return !other || other->done; }, state.get()};
+    return {[other] { return !other || other->done; }, state.get(), RoutineState::Wake::WithRoutine, 0,
+            other};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine child) {
@@ -141,6 +147,32 @@ void RoutineScheduler::resumeAll(unsigned long long frame) {
         resume(r);
     }
     std::erase_if(_routines, [](const RoutineHandle& r) { return r->done && !r->running; });
+}
+
+double RoutineScheduler::nextWakeUp(const Time& t) const {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    double soonest = never;
+    for (const auto& r : _routines) {
+        if (r->done) continue;
+        switch (r->wake) {
+            case RoutineState::Wake::EveryFrame:
+                return -never;
+            case RoutineState::Wake::AtRealTime:
+                soonest = std::min(soonest, r->wakeTime);
+                break;
+            case RoutineState::Wake::AtTime:
+                // scaled time stands still at a time scale of 0: nothing but a new scale ends the wait
+                if (t.timeScale > 0)
+                    soonest = std::min(soonest, t.unscaledTime + (r->wakeTime - t.time) / t.timeScale);
+                break;
+            case RoutineState::Wake::WithRoutine: {
+                const auto other = r->awaited.lock();
+                if (!other || other->done) return -never;  // its end is seen on the next frame
+                break;
+            }
+        }
+    }
+    return soonest;
 }
 
 std::size_t RoutineScheduler::runningCount() const {

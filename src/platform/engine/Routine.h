@@ -14,21 +14,31 @@
 // frame, in the frame's routine phase. Routines belong to a component and stop (their frame is destroyed)
 // when the component stops being active-and-enabled or is destroyed. Do not write routines as lambdas with
 // captures: the captures die with the lambda object; use member functions or parameters by value.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Coroutine.h"
+
 namespace engine {
 
 class Component;
 struct AsyncOperation;
+struct Time;
 class Routine;
 
 struct RoutineState {
+    // What a frame loop that sleeps between frames may wait for: a wait for a time ends at wakeTime
+    // (scaled or real seconds), a wait for another routine ends with it; any other wait is a condition
+    // looked at every frame, which keeps the loop running.
+    enum class Wake { EveryFrame, AtTime, AtRealTime, WithRoutine };
+
     std::coroutine_handle<> handle;
     std::function<bool()> ready;  // the current wait; empty = next frame
+    Wake wake = Wake::EveryFrame;
+    double wakeTime = 0;
+    std::weak_ptr<RoutineState> awaited;
     unsigned long long suspendFrame = 0;
     Component* owner = nullptr;
     std::weak_ptr<void> ownerLife;
@@ -71,8 +81,15 @@ class Routine {
         void unhandled_exception();
 
         struct Awaiter {
+            Awaiter(std::function<bool()> r, RoutineState* s,
+                    RoutineState::Wake w = RoutineState::Wake::EveryFrame, double t = 0,
+                    std::weak_ptr<RoutineState> a = {})
+                : ready(std::move(r)), state(s), wake(w), wakeTime(t), awaited(std::move(a)) {}
             std::function<bool()> ready;
             RoutineState* state;
+            RoutineState::Wake wake;
+            double wakeTime;
+            std::weak_ptr<RoutineState> awaited;
             bool await_ready() const noexcept { return false; }
             void await_suspend(std::coroutine_handle<>) noexcept;
             void await_resume() const noexcept {}
@@ -108,6 +125,9 @@ class RoutineScheduler {
     void stopAll(const Component* owner);
     void resumeAll(unsigned long long frame);
     std::size_t runningCount() const;
+    // Real seconds (on the clock of `time`) when the earliest routine can next go on: -infinity when
+    // one looks at its wait every frame, +infinity when all wait for ever or none runs.
+    double nextWakeUp(const Time& time) const;
     void clear();
 
   private:

@@ -62,7 +62,8 @@ class SceneManager {
 
     int asyncLoadFrames = 2;
 
-    void endOfFrame();  // runs pending loads and unloads
+    void endOfFrame();                               // runs pending loads and unloads
+    bool busy() const { return !_pending.empty(); }  // a load or unload waits for the end of a frame
     void destroyAll();
 
   private:

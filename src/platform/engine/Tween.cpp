@@ -411,4 +411,9 @@ std::size_t TweenManager::activeCount() const {
                          [](const auto& t) { return !t->killed && !t->inSequence; });
 }
 
+bool TweenManager::animating() const {
+    return std::any_of(_tweens.begin(), _tweens.end(),
+                       [](const auto& t) { return !t->killed && !t->inSequence && !t->paused; });
+}
+
 }  // namespace engine

@@ -102,6 +102,7 @@ class TweenManager {
     int kill(const void* target, bool complete);
     void killAll(bool complete = false);
     std::size_t activeCount() const;
+    bool animating() const;  // a tween that will move on the next frame (not paused, not finished)
 
   private:
     std::vector<std::shared_ptr<TweenCore>> _tweens;

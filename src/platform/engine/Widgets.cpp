@@ -8,7 +8,27 @@
 namespace engine {
 
 void Canvas::Awake() {
-    if (!gameObject()->parent()) gameObject()->transform.size = {Engine::kCanvasWidth, Engine::kCanvasHeight};
+    fit();
+}
+
+void Canvas::setScaling(Scaling scaling) {
+    _scaling = scaling;
+    fit();
+}
+
+void Canvas::fit() {
+    GameObject* o = gameObject();
+    if (!o || o->parent()) return;
+    const Vec2 screen = canvasSize();
+    RectTransform& t = o->transform;
+    if (_scaling == Scaling::Fill) {
+        t.size = screen;
+        t.localScale = {1, 1};
+    } else {
+        t.size = {Engine::kCanvasWidth, Engine::kCanvasHeight};
+        const float k = std::min(screen.x / Engine::kCanvasWidth, screen.y / Engine::kCanvasHeight);
+        t.localScale = {k, k};
+    }
 }
 
 float Graphic::effectiveAlpha() const {

@@ -50,13 +50,28 @@ class IDragHandler {
 
 // A root of drawing: its subtree is drawn in tree order. Canvases draw by sortOrder (higher on top); a
 // canvas below another one draws with its parent unless overrideSorting is set.
+//
+// A root canvas follows the screen's canvas size (Engine::canvasSize) by its scaling:
+//   FitReference  stays 1080 x 1920, the portrait it was built for, scaled down to fit the canvas and
+//                 centred: a screen with no layout of its own stays whole in any shape (on a 9:16
+//                 portrait it is exactly the canvas);
+//   Fill          takes the whole canvas at scale 1, for a screen that lays itself out by its size.
 class Canvas : public Component {
   public:
+    enum class Scaling { FitReference, Fill };
     int sortOrder = 0;
     bool overrideSorting = false;
 
+    Scaling scaling() const { return _scaling; }
+    void setScaling(Scaling scaling);  // applies at once
+
   protected:
-    void Awake() override;  // a root canvas takes the canvas size
+    void Awake() override;
+    void OnCanvasResized(Vec2) override { fit(); }
+
+  private:
+    void fit();
+    Scaling _scaling = Scaling::FitReference;
 };
 
 // Opacity multiplies down the tree; interactable = false disables the widgets below; blocksRaycasts =

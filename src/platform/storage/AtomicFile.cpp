@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/storage/Persist.h"
+
 namespace platform {
 
 namespace {
@@ -95,6 +97,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ::fsync(dir);
         ::close(dir);
     }
+    persistDataFolder();
     return true;
 }
 

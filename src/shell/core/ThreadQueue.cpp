@@ -115,8 +115,12 @@ void ThreadQueue::queue(std::function<void()> action, float time, std::weak_ptr<
         lists->_delayed.push_back(
             {engine::time().time + time, std::move(action), std::move(owner), owned, ++lists->nextId});
     } else {
-        std::lock_guard lock(lists->actionsLock);
-        lists->_actions.push_back({std::move(action), std::move(owner), owned});
+        {
+            std::lock_guard lock(lists->actionsLock);
+            lists->_actions.push_back({std::move(action), std::move(owner), owned});
+        }
+        // an empty post ends the window loop's sleep, so the next frame's Update runs the action
+        if (!main) platform::MainThread::post([] {});
     }
 }
 
@@ -149,6 +153,12 @@ void ThreadQueue::Update(float) {
         if (item.owned && item.owner.expired()) continue;
         if (!runGuarded(item.action)) return;  // the due ones left run at the next frame
     }
+    // the window loop sleeps while nothing moves: ask for a frame when the next delayed action is due
+    double next = -1;
+    for (const DelayedQueueItem& d : l._delayed)
+        if (next < 0 || d.time < next) next = d.time;
+    if (const float scale = engine::time().timeScale; next >= 0 && scale > 0)
+        engine::Engine::current().wakeUpAfter(float((next - engine::time().time) / scale));
 }
 
 void ThreadQueue::OnDestroy() {

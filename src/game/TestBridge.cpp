@@ -1,0 +1,165 @@
+#include "game/TestBridge.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/GameController.h"
+#include "board_view/Board.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Widgets.h"
+#include "rules/ktBoard.h"
+#include "rules/ktCoordinateMoves.h"
+#include "session/GameplayController.h"
+#include "session/ui/GameManager.h"
+#include "session/ui/GameOverWindow.h"
+#include "session/ui/PlayWindow.h"
+#include "session/ui/PromotionPopup.h"
+#include "shell/screens/MenuController.h"
+#include "shell/ui/dialogs/DialogManager.h"
+#include "shell/ui/dialogs/DialogTextV2.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+const char* modeName(GameModeType mode) {
+    switch (mode) {
+        case GameModeType::EASY:
+            return "easy";
+        case GameModeType::MEDIUM:
+            return "medium";
+        case GameModeType::HARD:
+            return "hard";
+        case GameModeType::EXPERT:
+            return "expert";
+        case GameModeType::TWOPLAYER:
+            return "two";
+    }
+    return "easy";
+}
+
+MenuController* readyMenu(const engine::App& app) {
+    const engine::GameObject* holder = app.find("MenuController");
+    MenuController* menu = holder ? holder->getComponent<MenuController>() : nullptr;
+    return menu && menu->isReady() && menu->isShown() ? menu : nullptr;
+}
+
+GameplayController* liveGame() {
+    GameplayController* gc = GameplayController::Instance;
+    return gc && gc->finishedInit && gc->_gameLogic ? gc : nullptr;
+}
+
+const engine::GameObject* of(const BasicButton* b) {
+    return b ? b->gameObject() : nullptr;
+}
+
+// The texts of the result window's labels, top to bottom as drawn.
+std::vector<std::string> resultLines(GameOverWindow* window) {
+    std::vector<std::pair<float, std::string>> lines;
+    if (!window || !window->isShown() || !window->PopupObj) return {};
+    std::vector<engine::Text*> texts;
+    window->PopupObj->gameObject()->getComponentsInChildren<engine::Text>(texts);
+    for (const engine::Text* t : texts) {
+        const engine::GameObject* o = t->gameObject();
+        // Button captions and the rows' values are not lines of the message.
+        if (t->text.empty() || o->getComponentInParent<BasicButton>()) continue;
+        if (o->name().find("Label") != std::string::npos || o->name().find("Value") != std::string::npos)
+            continue;
+        lines.emplace_back(o->transform.screenCenter().y, t->text);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& l : lines) out.push_back(std::move(l.second));
+    return out;
+}
+
+}  // namespace
+
+std::string TestBridge::state() const {
+    json s;
+    const std::string scene = _app.engine().scenes().activeSceneName();
+    GameplayController* gc = liveGame();
+    s["scene"] = gc ? "game" : readyMenu(_app) && scene == "MenuScene" ? "menu" : "loading";
+    s["mode"] = nullptr;
+    s["playerIsWhite"] = nullptr;
+    s["moves"] = json::array();
+    s["fen"] = nullptr;
+    s["result"] = nullptr;
+    s["reason"] = nullptr;
+    s["thinking"] = false;
+    if (gc) {
+        s["mode"] = modeName(GameController::Instance().getCurrentMode());
+        s["playerIsWhite"] = gc->playerIsWhite;
+        for (const auto& m : gc->_gameLogic->moves) s["moves"].push_back(rules::coordinateText(*m));
+        s["fen"] = gc->_gameLogic->boardToFEN();
+        s["thinking"] = gc->isWaitingForComputer();
+        const std::vector<std::string> lines = resultLines(gc->gameOverWindow);
+        if (!lines.empty()) s["result"] = lines[0];
+        if (lines.size() > 1) s["reason"] = lines[1];
+    }
+    return s.dump();
+}
+
+const engine::GameObject* TestBridge::control(const std::string& name, engine::Vec2& at) const {
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos) return nullptr;
+    const std::string group = name.substr(0, colon), item = name.substr(colon + 1);
+    const engine::GameObject* target = nullptr;
+    if (group == "menu") {
+        MenuController* m = readyMenu(_app);
+        if (!m) return nullptr;
+        const std::map<std::string, BasicButton*> buttons{
+            {"easy", m->EasyBtn},     {"medium", m->MediumBtn},  {"hard", m->HardBtn},
+            {"expert", m->ExpertBtn}, {"two", m->TwoPlayersBtn}, {"settings", m->SettingsBtn}};
+        if (auto it = buttons.find(item); it != buttons.end()) target = of(it->second);
+    } else if (GameplayController* gc = liveGame(); gc && group == "game" && gc->_gameUI) {
+        if (item == "home") target = of(gc->_gameUI->ButtonHome);
+        if (item == "undo") target = of(gc->_gameUI->ButtonUndo);
+        if (item == "settings") target = of(gc->_gameUI->ButtonSettings);
+    } else if (gc && group == "result" && item == "continue" && gc->gameOverWindow) {
+        target = of(gc->gameOverWindow->continueButton);
+    } else if (gc && group == "picker" && item == "play" && gc->playWindow) {
+        target = of(gc->playWindow->playBtn);
+    } else if (gc && group == "promotion" && gc->PromotionPopup) {
+        ::PromotionPopup* p = gc->PromotionPopup;
+        if (item == "q") target = of(p->Queen);
+        if (item == "r") target = of(p->Rook);
+        if (item == "b") target = of(p->Bishop);
+        if (item == "n") target = of(p->Knight);
+    } else if (gc && group == "square" && gc->_gameView && item.size() == 2 && item[0] >= 'a' &&
+               item[0] <= 'h' && item[1] >= '1' && item[1] <= '8') {
+        at = gc->_gameView->screenPointOfSquare(8 * (8 - (item[1] - '0')) + (item[0] - 'a'));
+        return gc->_gameView->gameObject();
+    } else if (group == "dialog" && (item == "yes" || item == "no")) {
+        for (const auto& [id, ref] : DialogManager::Default()->_mapData) {
+            const auto* d = dynamic_cast<const DialogTextV2*>(ref.get());
+            const engine::Button* b = d ? (item == "yes" ? d->_buttonLeft : d->_buttonRight) : nullptr;
+            if (b && b->gameObject()->activeInHierarchy()) target = b->gameObject();
+        }
+    }
+    if (!target || !target->activeInHierarchy()) return nullptr;
+    at = _app.screenCenter(target);
+    return target;
+}
+
+std::optional<engine::Vec2> TestBridge::canvasPoint(const std::string& name) const {
+    engine::Vec2 at{};
+    const engine::GameObject* target = control(name, at);
+    if (!target) return std::nullopt;
+    for (const engine::GameObject* o = _app.engine().eventSystem().raycast(at); o; o = o->parent())
+        if (o == target) return at;
+    return std::nullopt;
+}
+
+std::string TestBridge::point(const std::string& name) const {
+    const std::optional<engine::Vec2> at = canvasPoint(name);
+    if (!at) return "null";
+    const engine::Vec2 f = _app.canvasToWindowFraction(*at);
+    return json{{"x", f.x}, {"y", f.y}}.dump();
+}
+
+}  // namespace game

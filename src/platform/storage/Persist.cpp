@@ -1,0 +1,7 @@
+#include "platform/storage/Persist.h"
+
+namespace platform {
+
+void persistDataFolder() {}
+
+}  // namespace platform

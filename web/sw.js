@@ -1,0 +1,24 @@
+// The offline copy of the site. Each build stamps its own version (below) from the files' contents: a
+// changed site installs a new cache beside the old one, takes over on the next visit, and drops the old.
+const VERSION = '@VERSION@';
+const FILES = @FILES@;
+const CACHE = 'chess-' + VERSION;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((keys) => Promise.all(keys.filter((k) => k.startsWith('chess-') && k !== CACHE).map((k) => caches.delete(k))))
+      .then(() => self.clients.claim()));
+});
+
+// Cache first: the site's files never change under one version.
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(
+    caches.open(CACHE).then((cache) =>
+      cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+});
