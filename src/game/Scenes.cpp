@@ -99,6 +99,8 @@ void menuScene() {
 
     menu->SettingsBtn = ui::button(panel, "SettingsBtn", "\xE2\x9A\x99 Settings", {-190, -720}, {320, 120},
                                    ui::color::greenTop, ui::color::greenBottom, 50);
+    menu->RecordsBtn = ui::button(panel, "Records", "Records", {-190, -855}, {320, 110}, ui::color::woodTop,
+                                  ui::color::woodBottom, 48);
     menu->BackBtn = ui::button(panel, "BackBtn", "Quit", {190, -720}, {320, 120}, ui::color::redTop,
                                ui::color::redBottom, 50);
     // A page is closed, not quit: the web build shows no Quit (the back key on the menu does nothing there).

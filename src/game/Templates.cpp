@@ -10,6 +10,7 @@
 #include "shell/ui/overlays/IconWaitting.h"
 #include "shell/ui/overlays/LoadingIndicator.h"
 #include "shell/ui/overlays/ToastV2.h"
+#include "shell/ui/records/RecordsPopup.h"
 #include "shell/ui/widgets/BasicButton.h"
 #include "shell/ui/widgets/uGUITweenAlpha.h"
 
@@ -116,6 +117,40 @@ GameObject* settingsPopup(GameObject* parent) {
     return root;
 }
 
+GameObject* recordsPopup(GameObject* parent) {
+    GameObject* root = ui::fill(parent, "RecordsPopup");
+    auto* popup = root->addComponent<RecordsPopup>();
+    popup->cvGroup = root->addComponent<engine::CanvasGroup>();
+    popup->PopupBackOverlay =
+        ui::image(root, "BackOverlay", {0, 0}, root->transform.size, Color::rgba8(0, 0, 0, 170));
+    engine::Image* window = ui::panel(root, "Window", {0, 0}, {940, 1720}, ui::color::panelTop,
+                                      ui::color::panelBottom, 48, 0.06f, Color::rgba8(242, 193, 78, 200));
+    GameObject* w = window->gameObject();
+    popup->PopupRect = w;
+    ui::panel(w, "TitleBar", {0, 775}, {940, 170}, ui::color::woodTop, ui::color::woodBottom, 48, 0.2f);
+    ui::text(w, "Title", "Records", {0, 779}, {800, 150}, 84, Color::white(), true);
+
+    const char* names[RecordsPopup::kModes] = {"Easy", "Medium", "Hard", "Expert", "Two Players"};
+    float y = 560;
+    for (int i = 0; i < RecordsPopup::kModes; ++i) {
+        GameObject* row = ui::panel(w, std::string("Row") + names[i], {0, y}, {840, 230},
+                                    Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30)
+                              ->gameObject();
+        ui::text(row, "Mode", names[i], {0, 70}, {780, 70}, 50, ui::color::gold, true,
+                 engine::TextAnchor::MiddleLeft);
+        popup->CountsTxt[i] = ui::text(row, "Counts", "", {0, 0}, {780, 60}, 40, ui::color::cream, false,
+                                       engine::TextAnchor::MiddleLeft);
+        popup->DetailTxt[i] = ui::text(row, "Detail", "", {0, -65}, {780, 60}, 40,
+                                       Color::rgba8(170, 186, 230), false, engine::TextAnchor::MiddleLeft);
+        y -= 255;
+    }
+    popup->ResetButton = ui::button(w, "RecordsReset", "Reset", {-230, -740}, {380, 130}, ui::color::redTop,
+                                    ui::color::redBottom, 56);
+    popup->CloseButton = ui::button(w, "CloseButton", "Close", {230, -740}, {380, 130}, ui::color::greenTop,
+                                    ui::color::greenBottom, 56);
+    return root;
+}
+
 GameObject* dialogLayer(GameObject* parent) {
     engine::Image* dim =
         ui::image(parent, "DialogLayer", {0, 0},
@@ -177,6 +212,7 @@ void registerTemplates(engine::Engine& engine) {
     engine::Resources& r = engine.resources();
     r.addTemplate(ToastV2::kPrefabPath, toastPanel);
     r.addTemplate(SettingsController::kPrefabPath, settingsPopup);
+    r.addTemplate(RecordsPopup::kPrefabPath, recordsPopup);
     r.addTemplate(DialogBase::kLayerPrefab, dialogLayer);
     r.addTemplate(DialogTextV2::kPrefabPath, dialogText);
     r.addTemplate(LoadingIndicator::kPrefabPath, loadingIndicator);

@@ -9,6 +9,7 @@
 #include "board_view/ChessUtils.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "rules/RulesFen.h"
 #include "rules/ktDrawRules.h"
 #include "session/ChessProgressUtils.h"
 #include "session/SavedGameClock.h"
@@ -19,6 +20,7 @@
 GameplayController* GameplayController::Instance = nullptr;
 bool GameplayController::startNewGame = false;
 std::vector<std::string> GameplayController::scriptedMoves;
+std::string GameplayController::startFen;
 
 namespace {
 
@@ -65,9 +67,11 @@ void GameplayController::Awake() {
 void GameplayController::OnDestroy() {
     // A search still running for this screen must not outlive it.
     cancelSearch();
+    if (_hintAgent) _hintAgent->CancelSolving();
     // The time spent since the last turn's save belongs to the unfinished game too.
     if (finishedInit && !_gameOver && _gameLogic && !_gameLogic->moves.empty()) saveClock();
     AIAgent.reset();
+    _hintAgent.reset();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -87,12 +91,17 @@ void GameplayController::initAI(int aiLevel) {
     AIAgent = std::make_unique<::AIAgent>(aiLevel);
 }
 
-void GameplayController::Init(const std::shared_ptr<ChessSnapshot>& snapshot) {
+void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
     lastMove = nullptr;
     _toldSaveFailure = false;
     playerIsWhite = gameInfo().newGamePlayerIsWhite();
     _personMoved = false;
     _bestTimeAllowed = true;
+    _hintsUsed = false;
+    _resigned = false;
+    _result = pgn::Result::Unfinished;
+    _lastPgnPath.clear();
+    clearHint();
     if (vsAI()) initAI(static_cast<int>(mode()));
     if (_gameTime)
         _gameTime->ResetTime();
@@ -103,6 +112,20 @@ void GameplayController::Init(const std::shared_ptr<ChessSnapshot>& snapshot) {
     else
         _gameLogic = std::make_unique<ktBoard>(nullptr, true, false, false, nullptr);
     _gameLogic->promotionToAny = gameInfo().PromotionRule == PromotionRule::ANY;
+    _setupPlies = 0;
+    if (!_startFen.empty()) {
+        // The command line checked the text; a board that still refuses it leaves the start position.
+        if (std::unique_ptr<ktBoard> fromFen = rulesBoardFromFEN(_startFen)) {
+            _gameLogic = std::move(fromFen);
+            _gameLogic->promotionToAny = gameInfo().PromotionRule == PromotionRule::ANY;
+            _setupPlies = _gameLogic->moves.size();
+            // Not a whole game: it sets no best time.
+            _bestTimeAllowed = false;
+        } else {
+            _startFen.clear();
+        }
+        snapshot = nullptr;
+    }
 
     if (snapshot) {
         // A resumed game keeps the colour the player had in it.
@@ -169,7 +192,8 @@ void GameplayController::RefreshView() {
 }
 
 void GameplayController::computerTurn() {
-    if (pliesPlayed() <= 1) {
+    // A game from a position is already under way: the opening's random move is not for it.
+    if (_startFen.empty() && pliesPlayed() <= 1) {
         // The computer's first move of a game is any legal move, all equally likely.
         ktMoveList moves = _gameLogic->findStrictLegalMoves(!playerIsWhite);
         if (moves.empty()) return;
@@ -207,6 +231,9 @@ bool GameplayController::playScriptedMove() {
 }
 
 void GameplayController::writeSnapshot(bool emptyHistory) {
+    // The level's saved game replays from the start: a game from a position is not kept there, and the
+    // saved game it would replace stays as it is.
+    if (!_startFen.empty()) return;
     auto snapshot = std::make_shared<ChessSnapshot>();
     snapshot->difficutly = static_cast<std::int32_t>(mode());
     snapshot->whiteHasCastled = _gameLogic->whiteHasCastled;
@@ -233,7 +260,7 @@ void GameplayController::writeSnapshot(bool emptyHistory) {
 }
 
 void GameplayController::saveClock() {
-    if (!_gameTime) return;
+    if (!_gameTime || !_startFen.empty()) return;
     SavedGameClock clock;
     clock.seconds = _gameOver ? 0.f : _gameTime->Get();
     clock.bestTimeAllowed = _bestTimeAllowed;
@@ -250,8 +277,8 @@ void GameplayController::resumeClock() {
 }
 
 bool GameplayController::canUndo() const {
-    if (!_gameLogic) return false;
-    return _gameLogic->moves.size() >= (is2Players() ? 1u : 2u);
+    if (!_gameLogic || _resigned) return false;
+    return _gameLogic->moves.size() >= _setupPlies + (is2Players() ? 1u : 2u);
 }
 
 void GameplayController::refreshUndoButton() {
@@ -265,6 +292,7 @@ void GameplayController::MakeMove(const ktMovePtr& move) {
     _choosingPromotion = false;
     cachedCurrentLegalMoves.clear();
     if (_gameView) _gameView->ClearHints();
+    clearHint();
     _gameLogic->move(move);
     if (_gameView) {
         _gameView->IsReceivingInput(false);
@@ -356,37 +384,52 @@ bool GameplayController::CheckStalemate() {
 }
 
 void GameplayController::ShowEndGame(const std::string& drawReason) {
+    if (!drawReason.empty()) {
+        finishGame(pgn::Result::Draw, drawReason, drawReason);
+    } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
+        // The side to move is mated.
+        finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "",
+                   "Checkmate");
+    }
+}
+
+void GameplayController::finishGame(pgn::Result result, const std::string& reason,
+                                    const std::string& comment) {
     _gameOver = true;
     _resultAside = false;
     _awaitingInput = false;
+    _result = result;
+    _resultComment = comment;
+    clearHint();
     if (_gameView) _gameView->IsReceivingInput(false);
     const float timeValue = _gameTime->Get();
-    std::string title;
+    const bool decisive = result != pgn::Result::Draw;
+    const bool whiteWon = result == pgn::Result::WhiteWins;
+    std::string title = "Draw";
     bool win = false;
-    if (!drawReason.empty()) {
-        title = "Draw";
-    } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
-        const bool whiteWon = !_gameLogic->whiteTurnToMove();
+    if (decisive) {
         if (is2Players()) {
             title = whiteWon ? "White wins" : "Black wins";
             win = true;
         } else {
-            win = !IsPlayerTurnToMove();
+            win = whiteWon == playerIsWhite;
             title = win ? "You Win" : "You Lose";
         }
         // Player 1's win counts for the best time, in either mode.
         if (whiteWon == playerIsWhite) recordBestTime(timeValue);
-    } else {
-        return;
     }
     // A finished game is not resumed: the level's saved game is emptied.
     writeSnapshot(true);
+    recordOutcome(result, timeValue);
+    writePgnFile();
     // Undo stays in reach over the result: it takes the last moves back and the game goes on.
     if (_gameUI) _gameUI->SetDisableButtons(false);
     refreshUndoButton();
-    if (gameOverWindow)
-        gameOverWindow->show(title, drawReason, timeValue, static_cast<float>(bestTimeOf(gameInfo(), mode())),
+    if (gameOverWindow) {
+        gameOverWindow->setNote(_hintsUsed ? "Hints used" : "");
+        gameOverWindow->show(title, reason, timeValue, static_cast<float>(bestTimeOf(gameInfo(), mode())),
                              win);
+    }
 }
 
 void GameplayController::recordBestTime(float seconds) {

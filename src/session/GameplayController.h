@@ -12,6 +12,7 @@
 
 #include "ai/agent/AIAgent.h"
 #include "board_view/Board.h"
+#include "pgn/PgnWriter.h"
 #include "rules/ktBoard.h"
 #include "session/ChessSnapshot.h"
 #include "session/PlyHistory.h"
@@ -40,6 +41,9 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     // Moves ("e2e4", "e7e8n") the next game screen plays for either side before anyone is asked
     // (the command line's way to show a game in progress). Taken by the next screen start.
     static std::vector<std::string> scriptedMoves;
+    // The position (FEN) the next game screen starts from instead of the start position, before the
+    // scripted moves; empty for the start. Taken by the next screen start.
+    static std::string startFen;
 
     // Screen parts, attached when the screen is built.
     engine::GameObject* windowsKeeper = nullptr;
@@ -65,7 +69,7 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     ~GameplayController() override;
 
     // ---- Set-up and turn flow ----
-    void Init(const std::shared_ptr<ChessSnapshot>& snapshot);
+    void Init(std::shared_ptr<ChessSnapshot> snapshot);
     void StartGame() { RefreshView(); }
     void RefreshView();
     void MakeMove(const ktMovePtr& move);
@@ -113,6 +117,22 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     void PlayAgain();
     void ResetGame();
 
+    // ---- Hint, resignation, the game as PGN ----
+    // Asks the expert level, on its own worker, for a move for the side the player moves now; its two
+    // squares stay marked until the next move. An answer for a position that has since changed is
+    // dropped. The game then sets no best time and its result says so.
+    void RequestHint();
+    bool canHint() const;
+    // The yes/no question, then Resign() on yes.
+    void AskResign();
+    // Against the computer the player loses; between two players the side to move gives up.
+    void Resign();
+    // The game so far, or the finished game with its result, as PGN text (empty when it cannot be
+    // written).
+    std::string CurrentPgn() const;
+    // Puts CurrentPgn() on the clipboard and says so.
+    void CopyPgn();
+
     // ---- Screen ----
     void OpenSettings();
     void GamePause(bool pause);
@@ -137,6 +157,16 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool isChoosingPromotion() const { return _choosingPromotion; }
     // Whether this game may set a best time (not one begun from scripted moves).
     bool isBestTimeAllowed() const { return _bestTimeAllowed; }
+    bool isHintPending() const { return _hintPending; }
+    // Whether a hint search (even one whose answer will be dropped) is still running.
+    bool isHintSearching() const { return _hintAgent && _hintAgent->isSolving(); }
+    bool hintsUsed() const { return _hintsUsed; }
+    // The squares of the hint shown now (from, to), empty when none is.
+    const std::vector<int>& hintSquares() const { return _hintSquares; }
+    // Whether the game began from a position rather than the start.
+    bool isFromPosition() const { return !_startFen.empty(); }
+    // The PGN file the last finished game was written to (empty when none was written).
+    const std::string& lastPgnPath() const { return _lastPgnPath; }
 
   protected:
     void Awake() override;
@@ -165,6 +195,17 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     void cancelSearch();
     // Ends whatever the current position was waiting for (a search, a promotion choice, a slide).
     void invalidateTurn();
+    // The end of a game, however it came: the result window, the best time, the records and the PGN
+    // file. `reason` is the window's second line, `comment` the PGN's closing comment.
+    void finishGame(pgn::Result result, const std::string& reason, const std::string& comment);
+    void recordOutcome(pgn::Result result, float seconds);
+    void writePgnFile();
+    pgn::GameRecord gameRecord() const;
+    void showHint(const ktMovePtr& move);
+    // Takes the hint marks away; an answer still on its way is dropped when it arrives.
+    void clearHint();
+    // The moves played on the board, without the set-up move of a game from a position.
+    ktMoveList playedMoves() const;
 
     // Changes whenever the position a pending answer was asked for stops being current: answers and
     // promotion choices carrying an older number are dropped.
@@ -182,4 +223,22 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     PlyHistory _history;
     int _reviewPly = -1;  // the position shown instead of the game's, -1 for none
     bool _resultAside = false;
+
+    std::unique_ptr<::AIAgent> _hintAgent;
+    std::shared_ptr<ktBoard> _hintBoard;  // the copy the hint search answers for
+    std::uint64_t _hintStamp = 0;         // changes with every position an answer would no longer fit
+    bool _hintPending = false;
+    bool _hintsUsed = false;
+    std::vector<int> _hintSquares;
+    std::vector<engine::GameObject*> _hintMarks;
+    bool _asking = false;    // the resignation question is open
+    bool _resigned = false;  // a resignation is final: no undo brings the game back
+
+    std::string _startFen;
+    // Moves the board was given to set up the position (the double step behind an en passant square);
+    // they were not played.
+    std::size_t _setupPlies = 0;
+    pgn::Result _result = pgn::Result::Unfinished;
+    std::string _resultComment;
+    std::string _lastPgnPath;
 };

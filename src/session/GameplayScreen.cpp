@@ -12,6 +12,8 @@ void GameplayController::Start() {
     startNewGame = false;
     _script.assign(scriptedMoves.begin(), scriptedMoves.end());
     scriptedMoves.clear();
+    _startFen = startFen;
+    startFen.clear();
 
     bool damaged = false;
     std::shared_ptr<ChessSnapshot> snapshot =
@@ -39,8 +41,24 @@ void GameplayController::Start() {
             _gameUI->ButtonUndo->OnClick = [self] {
                 if (self) self->Undo();
             };
+        if (_gameUI->ButtonHint)
+            _gameUI->ButtonHint->OnClick = [self] {
+                if (self) self->RequestHint();
+            };
+        if (_gameUI->ButtonResign)
+            _gameUI->ButtonResign->OnClick = [self] {
+                if (self) self->AskResign();
+            };
+        if (_gameUI->ButtonCopyPgn)
+            _gameUI->ButtonCopyPgn->OnClick = [self] {
+                if (self) self->CopyPgn();
+            };
     }
     connectGameExtras();
+    if (gameOverWindow && gameOverWindow->copyPgnButton)
+        gameOverWindow->copyPgnButton->OnClick = [self] {
+            if (self) self->CopyPgn();
+        };
     if (playWindow) {
         playWindow->HasUnfinishedGame = [](GameModeType level) {
             const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
@@ -111,6 +129,8 @@ void GameplayController::leaveToMenu(bool withFade) {
     _leaving = true;
     // The search belongs to this screen: it ends when the screen is left.
     cancelSearch();
+    if (_hintAgent) _hintAgent->CancelSolving();
+    clearHint();
     ++_turnStamp;
     _awaitingInput = false;
     if (_gameView) _gameView->IsReceivingInput(false);

@@ -13,6 +13,7 @@ void GameplayController::invalidateTurn() {
     _computerThinking = false;
     selectedPieceAt = -1;
     cachedCurrentLegalMoves.clear();
+    clearHint();
     if (_choosingPromotion && PromotionPopup && PromotionPopup->isShown()) PromotionPopup->dismiss();
     _choosingPromotion = false;
     // The game goes on: a result shown for the position before is no longer true.
@@ -42,7 +43,7 @@ void GameplayController::Undo() {
         _gameView->RefreshBoard(_gameLogic->squares);
     }
     resumeClock();
-    if (!_gameLogic->moves.empty()) {
+    if (_gameLogic->moves.size() > _setupPlies) {
         lastMove = _gameLogic->moves.back();
         ShowHintLastMove(lastMove);
     } else {
@@ -67,6 +68,12 @@ void GameplayController::PlayAgain() {
     _gameTime->ResetTime();
     _personMoved = false;
     _bestTimeAllowed = true;
+    _hintsUsed = false;
+    _resigned = false;
+    _result = pgn::Result::Unfinished;
+    // Played again from the start position, the game is an ordinary one of its level.
+    _startFen.clear();
+    _setupPlies = 0;
     if (vsAI()) cancelSearch();
     RefreshView();
 }

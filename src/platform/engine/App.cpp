@@ -16,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
 #include "platform/engine/CanvasRenderer.h"
+#include "platform/engine/Clipboard.h"
 
 namespace engine {
 
@@ -250,9 +251,11 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     }
     // Text input (and with it a phone's on-screen keyboard) is on only while a field is being edited.
     SDL_StopTextInput();
+    Clipboard::useSystemClipboard(true);
 }
 
 App::~App() {
+    Clipboard::useSystemClipboard(false);
     // Objects go first (their OnDestroy may still use the engine), then the renderer and the window.
     _engine.reset();
     _screen.reset();

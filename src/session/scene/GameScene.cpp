@@ -1,10 +1,16 @@
 #include "session/scene/GameScene.h"
 
+#include <strings.h>
+
+#include <fstream>
 #include <sstream>
 
+#include "ai/agent/FenCheck.h"
 #include "app/GameController.h"
+#include "pgn/PgnReader.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "rules/RulesFen.h"
 #include "rules/ktBoard.h"
 #include "rules/ktCoordinateMoves.h"
 #include "session/GameplayController.h"
@@ -102,9 +108,45 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
                    args.movesGiven = true;
                    return std::nullopt;
                }});
+    table.add({"--pgn", "FILE", "open the game of a PGN file (its main line)",
+               [&args](const std::string& file) -> engine::OptionError {
+                   std::ifstream in(file, std::ios::binary);
+                   if (!in) return "cannot read the PGN file '" + file + "'";
+                   std::stringstream text;
+                   text << in.rdbuf();
+                   pgn::PgnGame game;
+                   std::string error;
+                   if (!pgn::readGame(text.str(), game, error)) return file + ": " + error;
+                   if (!game.startFen.empty())
+                       if (const auto problem = checkFen(game.startFen, false))
+                           return file + ": the FEN tag is not a position a game reaches: " + problem->reason;
+                   args.startFen = game.startFen;
+                   args.moves = game.moves;
+                   args.pgnGiven = true;
+                   return std::nullopt;
+               }});
+    table.add({"--fen", "FEN", "open this position (two players, or medium to expert)",
+               [&args](const std::string& fen) -> engine::OptionError {
+                   if (const auto problem = checkFen(fen))
+                       return std::string(problem->malformed ? "--fen is not FEN text: "
+                                                             : "--fen is not a position a game reaches: ") +
+                              problem->reason;
+                   if (!rulesBoardFromFEN(fen))
+                       return std::string("--fen is not a position the board can hold");
+                   args.startFen = fen;
+                   args.fenGiven = true;
+                   return std::nullopt;
+               }});
     table.addCheck([&args]() -> engine::OptionError {
+        if (args.pgnGiven + args.fenGiven + args.movesGiven > 1)
+            return std::string("--pgn, --fen and --moves each start a game: give one of them");
         if (args.movesGiven && !args.mode)
             return std::string("--moves needs --mode to say which game to play");
+        if ((args.pgnGiven || args.fenGiven) && !args.mode) args.mode = GameModeType::TWOPLAYER;
+        if (!args.startFen.empty() && args.mode == GameModeType::EASY)
+            return std::string(
+                "Easy plays from the start position only: open a position with --mode medium, "
+                "hard, expert or two");
         return std::nullopt;
     });
 }
@@ -123,8 +165,9 @@ bool openGameFromArgs(const GameArgs& args) {
     gc.LastSceneName = ScenceName::MenuScene;
     gc.currentName = ScenceName::MainPlayGame;
     GameplayController::scriptedMoves = args.moves;
-    // A scripted game is a new one, not the level's saved game.
-    if (args.movesGiven) GameplayController::startNewGame = true;
+    GameplayController::startFen = args.startFen;
+    // A scripted game, or one from a file or a position, is a new one, not the level's saved game.
+    if (args.movesGiven || args.pgnGiven || args.fenGiven) GameplayController::startNewGame = true;
     engine::scenes().loadScene("GameScene");
     return true;
 }

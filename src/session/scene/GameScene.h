@@ -25,11 +25,18 @@ struct GameArgs {
     std::optional<PlayAsType> playAs;
     std::vector<std::string> moves;
     bool movesGiven = false;  // even an empty list starts a new game rather than resuming
+    std::string startFen;     // the position to start from (--fen, or the FEN tag of --pgn)
+    bool pgnGiven = false;
+    bool fenGiven = false;
 };
 
 // Adds the game's rows to the table: "--mode easy|medium|hard|expert|two", "--white", "--black" and
 // "--moves e2e4,e7e5" (played for both sides before anyone is asked). The moves are checked against the
 // rules board from the start position while parsing, so a bad list is refused before anything starts.
+// "--pgn FILE" reads a game's main line (its moves are played as --moves are) and "--fen FEN" a position
+// to start from; both open a two-player game unless --mode names a level, and both are read here, so a
+// file that does not parse is refused with its line. Easy searches from the start position only: a game
+// from a position is refused for it.
 void addGameOptions(engine::OptionTable& table, GameArgs& args);
 
 // Stores the colour choice (as the settings screen does) and opens the game scene when a mode was

@@ -46,6 +46,6 @@ void GameManager::updateGameTimeVisually(float gameTime) {
 }
 
 void GameManager::SetDisableButtons(bool disable) {
-    for (BasicButton* b : {ButtonHome, ButtonSettings, ButtonUndo})
+    for (BasicButton* b : {ButtonHome, ButtonSettings, ButtonUndo, ButtonHint, ButtonResign, ButtonCopyPgn})
         if (b) b->SetDisable(disable);
 }

@@ -26,6 +26,9 @@ class GameManager : public engine::Component {
     BasicButton* ButtonHome = nullptr;
     BasicButton* ButtonUndo = nullptr;
     BasicButton* ButtonSettings = nullptr;
+    BasicButton* ButtonHint = nullptr;
+    BasicButton* ButtonResign = nullptr;
+    BasicButton* ButtonCopyPgn = nullptr;
 
     void SetInfo(const std::string& title, const std::string& Player1Name, const std::string& Player2Name,
                  engine::SpritePtr player1Avatar, engine::SpritePtr player2Avatar);

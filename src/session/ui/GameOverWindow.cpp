@@ -34,6 +34,10 @@ void GameOverWindow::show(const std::string& title, const std::string& reason, f
     }
     if (resultImage)
         resultImage->color = win ? engine::Color::white() : engine::Color{0.55f, 0.6f, 0.7f, 0.6f};
+    if (noteTxt) {
+        noteTxt->text = _note;
+        noteTxt->gameObject()->SetActive(!_note.empty());
+    }
     if (timeValueTxt) timeValueTxt->text = GameTime::FormatTime(timeValue);
     if (BestTimeValueTxt) BestTimeValueTxt->text = GameTime::FormatBestTime(bestTimeValue);
     if (Window) {
@@ -49,6 +53,10 @@ void GameOverWindow::show(const std::string& title, const std::string& reason, f
         p->transform.localScale = {0.5f, 0.5f};
         engine::tweenScale(p, 1.f, 0.3f).setEase(engine::Ease::OutBack);
     }
+}
+
+void GameOverWindow::setNote(const std::string& note) {
+    _note = note;
 }
 
 void GameOverWindow::reopen() {

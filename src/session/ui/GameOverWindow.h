@@ -16,6 +16,8 @@ class GameOverWindow : public Popup {
     engine::Text* BestTimeValueTxt = nullptr;
     engine::Image* resultImage = nullptr;   // bright for a win, dimmed for a loss or a draw
     BasicButton* continueButton = nullptr;  // calls hide()
+    BasicButton* copyPgnButton = nullptr;   // wired by the session
+    engine::Text* noteTxt = nullptr;        // a line under the times ("Hints used")
     PlayWindow* playWindow = nullptr;       // the picker that follows
 
     // bestTimeValue 2147483647 (no best time yet) shows "--:--". `reason` is the second line (empty for
@@ -26,6 +28,9 @@ class GameOverWindow : public Popup {
     void show(const std::string& title, float timeValue, float bestTimeValue) {
         show(title, "", timeValue, bestTimeValue, title == "You Win");
     }
+    // The line under the times for the next show (empty: none). Kept for reopen().
+    void setNote(const std::string& note);
+    const std::string& note() const { return _note; }
     // Shows the last result again (the picker's close button comes back here).
     void reopen();
     // The continue action: the panel shrinks away, then the picker opens and this window hides.
@@ -44,6 +49,7 @@ class GameOverWindow : public Popup {
     bool _leaving = false;
     std::string _title;
     std::string _reason;
+    std::string _note;
     float _time = 0;
     float _best = 0;
     bool _win = false;

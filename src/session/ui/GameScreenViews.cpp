@@ -292,6 +292,34 @@ PlayWindow* buildPlayWindow(GameObject* parent, GameInfo* gameInfo) {
     return w;
 }
 
+// Hint, resign and Copy PGN on the game screen, and Copy PGN and the hints note on the result window.
+// Kept together so that a new layout can place them in one go.
+void addGameActions(GameScreenViews& v, GameObject* bars) {
+    const auto pill = [](int w, int h, media::Color top, media::Color bottom) {
+        return panelSprite(w, h, h / 2.f, top, bottom);
+    };
+    GameManager* gm = v.gameManager;
+    gm->ButtonHint =
+        button("Hint", bars, {-305, 862}, {130, 96},
+               pill(130, 96, media::Color::hex(0xFFD54F), media::Color::hex(0xF9A825)), "", "Hint", 36);
+    gm->ButtonResign =
+        button("Resign", bars, {-165, 862}, {130, 96},
+               pill(130, 96, media::Color::hex(0xEF7B7B), media::Color::hex(0xC62828)), "", "Resign", 30);
+    gm->ButtonCopyPgn =
+        button("CopyPgn", bars, {305, 862}, {130, 96},
+               pill(130, 96, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "PGN", 36);
+
+    GameOverWindow* w = v.gameOverWindow;
+    GameObject* panel = w->PopupObj ? w->PopupObj->gameObject() : nullptr;
+    if (!panel) return;
+    w->noteTxt =
+        text("noteTxt", panel, {0, -287}, {720, 50}, "", 38, false, engine::TextAnchor::MiddleCenter, kMuted);
+    w->noteTxt->gameObject()->SetActive(false);
+    w->copyPgnButton =
+        button("CopyPgn", panel, {-250, 455}, {260, 86},
+               pill(260, 86, media::Color::hex(0x4A5A7A), media::Color::hex(0x2E3A52)), "", "Copy PGN", 36);
+}
+
 }  // namespace
 
 GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
@@ -320,6 +348,7 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
         buildMaterial("Material", v.gameManager->Player1->gameObject()->parent(), {-150, -45}, {620, 46});
     v.player2Material =
         buildMaterial("Material", v.gameManager->Player2->gameObject()->parent(), {-150, -45}, {620, 46});
+    addGameActions(v, bars);
     v.promotionPopup = buildPromotionPopup(v.root);
     v.windowsKeeper = rect("WindowsKeeper", v.root, {0, 0}, {1080, 1920});
     v.promotionPopup->gameObject()->SetActive(false);

@@ -7,6 +7,7 @@
 #include "shell/core/ThreadQueue.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/records/RecordsPopup.h"
 #include "shell/ui/widgets/BasicButton.h"
 
 void MenuController::Start() {
@@ -92,6 +93,10 @@ void MenuController::initCallback() {
         SettingsBtn->OnClick = [self] {
             if (MenuController* c = self.get()) c->openSettings();
         };
+    if (RecordsBtn)
+        RecordsBtn->OnClick = [self] {
+            if (MenuController* c = self.get()) c->openRecords();
+        };
 }
 
 void MenuController::openGameMode(GameModeType gameMode) {
@@ -102,6 +107,10 @@ void MenuController::openGameMode(GameModeType gameMode) {
 
 void MenuController::openSettings() {
     SettingsController::ShowSettings(windowsKeeper, {});
+}
+
+void MenuController::openRecords() {
+    RecordsPopup::ShowRecords(windowsKeeper, {});
 }
 
 void MenuController::exitGame() {

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: a short animated loading phase (once per run of the application), the first-time
-// set-up, then the five mode buttons, the settings button and the quit button. Later visits show the
-// menu as soon as the screen fader reveals it. The buttons take taps only once the menu is fully shown.
+// set-up, then the five mode buttons, the settings and records buttons and the quit button. Later visits show
+// the menu as soon as the screen fader reveals it. The buttons take taps only once the menu is fully shown.
 #include "platform/engine/Routine.h"
 #include "platform/engine/Widgets.h"
 #include "settings/GameEnums.h"
@@ -24,10 +24,12 @@ class MenuController : public BaseMonoController {
     BasicButton* TwoPlayersBtn = nullptr;
     BasicButton* BackBtn = nullptr;
     BasicButton* SettingsBtn = nullptr;
+    BasicButton* RecordsBtn = nullptr;
 
     void initCallback();
     void openGameMode(GameModeType gameMode);
     void openSettings();
+    void openRecords();
     void exitGame();
     void OnBackButtonPressed() override;
 

@@ -1,0 +1,85 @@
+#include "shell/ui/records/RecordsPopup.h"
+
+#include <cstdio>
+
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "shell/ui/dialogs/Dialog.h"
+#include "shell/ui/overlays/ToastManager.h"
+#include "shell/ui/widgets/BasicButton.h"
+
+namespace {
+
+std::string minutesSeconds(int seconds) {
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+}  // namespace
+
+RecordsPopup* RecordsPopup::ShowRecords(engine::GameObject* parent, std::function<void()> onClose) {
+    engine::GameObject* go = engine::resources().instantiate(kPrefabPath, parent);
+    if (!go) {
+        platform::Log::debug("Load Error");
+        return nullptr;
+    }
+    auto* popup = go->getComponent<RecordsPopup>();
+    if (popup) popup->OnClose = std::move(onClose);
+    return popup;
+}
+
+std::string RecordsPopup::countsLine(const LevelRecord& r) {
+    return "Games " + std::to_string(r.games) + "   Won " + std::to_string(r.wins) + "   Drawn " +
+           std::to_string(r.draws) + "   Lost " + std::to_string(r.losses);
+}
+
+std::string RecordsPopup::detailLine(const LevelRecord& r) {
+    return "Streak " + std::to_string(r.streak) + " (best " + std::to_string(r.bestStreak) +
+           ")   Best time " + (r.hasBestTime() ? minutesSeconds(r.bestTime) : std::string("--:--"));
+}
+
+void RecordsPopup::Init() {
+    engine::Ref<RecordsPopup> self(this);
+    if (CloseButton)
+        CloseButton->OnClick = [self] {
+            if (self) self->Close();
+        };
+    if (ResetButton)
+        ResetButton->OnClick = [self] {
+            if (self) self->AskReset();
+        };
+    Refresh();
+}
+
+void RecordsPopup::Refresh() {
+    for (int i = 0; i < kModes; ++i) {
+        const LevelRecord record = GameRecords::load(static_cast<GameModeType>(i));
+        if (CountsTxt[i]) CountsTxt[i]->text = countsLine(record);
+        if (DetailTxt[i]) DetailTxt[i]->text = detailLine(record);
+    }
+}
+
+void RecordsPopup::AskReset() {
+    if (_asking || isClosing()) return;
+    _asking = true;
+    engine::Ref<RecordsPopup> self(this);
+    Dialog::ShowDialogYesNo(
+        "Reset records", "Clear the records of every level?",
+        [self] {
+            RecordsPopup* p = self.get();
+            if (!p) return;
+            p->_asking = false;
+            const std::string refused = GameRecords::reset();
+            if (!refused.empty())
+                ToastManager::Instance().ShowToast("Your records cannot be reset: " + refused);
+            p->Refresh();
+        },
+        [self] {
+            if (RecordsPopup* p = self.get()) p->_asking = false;
+        },
+        "Yes", "No");
+}
