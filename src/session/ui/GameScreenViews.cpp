@@ -54,16 +54,19 @@ void sizeCard(Card& c, float w) {
     const float left = -w / 2;
     for (GameObject* o : c.avatarParts) o->transform.localPosition.x = left + 105;
     // The name and caption take what the avatar and the marker leave.
-    const float textW = std::max(160.f, w - 520);
+    const float textW = w < 900 ? w - 330 : w - 520;
     c.name->gameObject()->transform.localPosition.x = left + 190 + textW / 2;
     c.name->gameObject()->transform.size.x = textW;
     c.caption->gameObject()->transform.localPosition.x = left + 190 + textW / 2;
     c.caption->gameObject()->transform.size.x = textW;
-    c.turnObj->transform.localPosition.x = w / 2 - 180;
+    // A narrow card keeps the marker's dot and leaves its words to the name.
+    const bool narrow = w < 900;
+    c.turnObj->transform.localPosition.x = narrow ? w / 2 - 70 : w / 2 - 180;
+    if (engine::GameObject* words = c.turnObj->find("Text")) words->SetActive(!narrow);
     if (c.material) {
         // The row of taken pieces under the name, from the middle of the card to its right edge.
         GameObject* row = c.material->gameObject();
-        const float rowLeft = left + std::min(360.f, w * 0.35f);
+        const float rowLeft = left + 350;
         row->transform.size.x = w / 2 - 30 - rowLeft;
         row->transform.localPosition.x = rowLeft + row->transform.size.x / 2;
     }
