@@ -224,7 +224,11 @@ GameObject* recordsPopup(GameObject* parent) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const float col = wide ? (i < 3 ? -450.f : 450.f) : 0;
             const std::size_t at = wide ? i % 3 : i;
-            rows[i]->transform.localPosition = {col, (wide ? 260.f : 560.f) - 255.f * float(at)};
+            // the wide window is short: rows a little smaller fit between its title and its buttons
+            const float k = wide ? 0.92f : 1.f;
+            rows[i]->transform.localScale = {k, k};
+            rows[i]->transform.localPosition = {col,
+                                                wide ? 225.f - 230.f * float(at) : 560.f - 255.f * float(at)};
         }
         const float buttons = wide ? -415.f : -740.f;
         reset->transform.localPosition = {-230, buttons};

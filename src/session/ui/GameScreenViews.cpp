@@ -242,12 +242,17 @@ void layoutGameScreen(Parts& p, Vec2 canvas) {
         layoutLandscape(p, canvas);
     else
         layoutPortrait(p, canvas);
-    // The windows' panels are built for a phone's height; a wide screen has less of it.
+    // The windows' panels are built for a phone's height; a wide screen has less of it. In landscape
+    // they stand over the board, so the column beside it (undo, the bar) stays in reach.
     const float fit = std::min(1.f, (canvas.y - 24) / 1100);
-    for (GameObject* o : p.windowFits) o->transform.localScale = {fit, fit};
+    const float centreX = ui::isLandscape(canvas) ? p.board->gameObject()->transform.localPosition.x : 0.f;
+    for (GameObject* o : p.windowFits) {
+        o->transform.localScale = {fit, fit};
+        o->transform.localPosition.x = centreX;
+    }
     // The picker's panel waits just beyond the right edge, so it slides in from there in any shape.
     if (p.picker && !p.picker->gameObject()->activeSelf() && p.picker->PopupObj)
-        p.picker->PopupObj->gameObject()->transform.localPosition.x = canvas.x / fit / 2 + 460;
+        p.picker->PopupObj->gameObject()->transform.localPosition.x = (canvas.x / 2 - centreX) / fit + 460;
 }
 
 // The top bar, the players' cards and undo. The cards go in `hud`; the buttons, title and clock in
