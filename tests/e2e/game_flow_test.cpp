@@ -151,7 +151,8 @@ TEST_F(GameTest, PlayAgainDuringTheComputersTurnStartsANewGame) {
     const ktMovePtr reply = board().findStrictLegalMoves(false).front();
     tapSquare(reply->from);
     tapSquare(reply->to);
-    frames(0.6f);
+    // Checked before every frame: the search that starts when the slide ends is caught before a frame
+    // could hand its answer over.
     ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
     gc()->PlayAgain();
     // A new random first move, and nothing from the cancelled search.
