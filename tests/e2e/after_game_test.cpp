@@ -2,13 +2,13 @@
 // picker, draws by rule, the clock, the selection and the saved games.
 #include <set>
 
-#include "GameFixture.h"
 #include "board_view/Board.h"
 #include "platform/base/Random.h"
 #include "platform/storage/PreferenceStore.h"
 #include "session/scene/GameScene.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
+#include "support/GameFixture.h"
 
 using namespace e2e;
 

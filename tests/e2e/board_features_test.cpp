@@ -2,7 +2,7 @@
 // looking back through a game, the check mark, the material on the cards, dragging and turning the board.
 #include <sstream>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "platform/engine/Engine.h"
 #include "shell/screens/SettingsController.h"
 
@@ -155,8 +155,9 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
     EXPECT_FALSE(gc()->isReviewing());
     EXPECT_EQ(shown(), live);
     EXPECT_TRUE(inputOpen());
-    play("d2", "d4");
-    EXPECT_EQ(board().squares[sq("d4")], 1);
+    // A knight's move: the computer's reply may pin a pawn (...Qa5 pins d2).
+    play("b1", "c3");
+    EXPECT_EQ(board().squares[sq("c3")], 3);
 }
 
 TEST_F(FeatureTest, AFinishedGameIsReviewedBehindItsResultPutAside) {

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameFixture.h"
 #include "pgn/PgnReader.h"
 #include "platform/engine/Clipboard.h"
 #include "session/scene/GameScene.h"
@@ -11,6 +10,7 @@
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
 #include "shell/ui/records/RecordsPopup.h"
+#include "support/GameFixture.h"
 
 using namespace e2e;
 

@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <map>
 
-#include "GameFixture.h"
 #include "platform/base/Log.h"
 #include "session/scene/GameScene.h"
 #include "shell/screens/SettingsController.h"
+#include "support/GameFixture.h"
 
 using namespace e2e;
 
@@ -122,7 +122,7 @@ TEST_F(GameTest, UndoWhileTheComputerThinksDropsItsAnswer) {
     EXPECT_TRUE(inputOpen());
     const auto squares = board().squares;
     // Whatever the cancelled search still finds never reaches the board.
-    until([] { return false; }, 3);
+    ASSERT_TRUE(until([&] { return gc()->AIAgent->isIdle(); }));
     EXPECT_EQ(board().squares, squares);
     EXPECT_EQ(gc()->pliesPlayed(), 2);
     EXPECT_TRUE(inputOpen());
@@ -158,7 +158,7 @@ TEST_F(GameTest, PlayAgainDuringTheComputersTurnStartsANewGame) {
     // A new random first move, and nothing from the cancelled search.
     EXPECT_EQ(gc()->pliesPlayed(), 1);
     ASSERT_TRUE(waitForHuman());
-    until([] { return false; }, 2);
+    ASSERT_TRUE(until([&] { return gc()->AIAgent->isIdle(); }));
     EXPECT_EQ(gc()->pliesPlayed(), 1);
     EXPECT_FALSE(board().whiteTurnToMove());
     EXPECT_EQ(gc()->_gameTime->gameTime, 0.f);
@@ -249,12 +249,11 @@ TEST_F(GameTest, LeavingWhileTheComputerThinksEndsTheSearch) {
     ASSERT_TRUE(agent->isSolving());
     app.pressBack();
     app.step(1.f / 60);
-    if (gc()) {
-        EXPECT_FALSE(agent->isSolving());
-    }
+    ASSERT_NE(gc(), nullptr);  // still fading out: the agent is alive
+    EXPECT_FALSE(agent->isSolving());
     ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
     // The session is gone; its search neither answers nor touches it.
-    until([] { return false; }, 2);
+    frames(2);
     EXPECT_EQ(gc(), nullptr);
 }
 

@@ -3,7 +3,7 @@
 // on a square moves the piece drawn there.
 #include <algorithm>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "session/ui/GameManager.h"
 #include "session/ui/MoveListView.h"
 #include "session/ui/ReviewBar.h"

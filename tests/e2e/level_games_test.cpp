@@ -2,7 +2,7 @@
 // moves.
 #include <random>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 
 using namespace e2e;
 

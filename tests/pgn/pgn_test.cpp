@@ -8,7 +8,7 @@
 #include "pgn/PgnWriter.h"
 #include "platform/storage/AtomicFile.h"
 #include "rules/ktCoordinateMoves.h"
-#include "test_dir.h"
+#include "support/TempDir.h"
 
 namespace {
 

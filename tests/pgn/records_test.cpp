@@ -3,7 +3,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "settings/GameRecords.h"
 #include "settings/ZPlayerPrefs.h"
-#include "test_dir.h"
+#include "support/TempDir.h"
 
 namespace {
 

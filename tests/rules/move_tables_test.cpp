@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "rules/ktBoard.h"
@@ -46,6 +47,7 @@ TEST(MoveTables, Layouts) {
 TEST(MoveTables, PositionalValues) {
     ktBoard b;
     const auto& knight = b._allHypotheticalMoves->at("357");
+    ASSERT_NE(std::find(knight.moves.begin(), knight.moves.end(), 42), knight.moves.end());
     for (std::size_t i = 0; i < knight.moves.size(); ++i) {
         if (knight.moves[i] == 42) {
             EXPECT_EQ(knight.positionalValues[i], 30);
@@ -55,6 +57,7 @@ TEST(MoveTables, PositionalValues) {
         for (auto v : b._findMoveSetFor(6, static_cast<std::uint8_t>(sq)).positionalValues) EXPECT_EQ(v, 0);
     }
     const auto& pawn = b._allHypotheticalMoves->at("152");
+    ASSERT_TRUE(std::any_of(pawn.moves.begin(), pawn.moves.end(), [](int m) { return m < 0; }));
     for (std::size_t i = 0; i < pawn.moves.size(); ++i) {
         if (pawn.moves[i] < 0) {
             EXPECT_EQ(pawn.positionalValues[i], 0);

@@ -1,8 +1,8 @@
 #include <map>
 
-#include "GameFixture.h"
 #include "platform/base/Log.h"
 #include "shell/ui/overlays/ToastV2.h"
+#include "support/GameFixture.h"
 
 using namespace e2e;
 

@@ -7,7 +7,7 @@
 #include "settings/DataConst.h"
 #include "settings/GameInfo.h"
 #include "settings/ZPlayerPrefs.h"
-#include "test_dir.h"
+#include "support/TempDir.h"
 
 namespace {
 

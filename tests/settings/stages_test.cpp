@@ -9,7 +9,7 @@
 #include "platform/storage/Nrbf.h"
 #include "settings/StageManager.h"
 #include "settings/StageUtils.h"
-#include "test_dir.h"
+#include "support/TempDir.h"
 
 namespace {
 

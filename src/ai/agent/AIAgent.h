@@ -49,6 +49,16 @@ class AIAgent {
         return _solving && ((_aiEasy && _aiEasy->isBusy()) || (_aiAdvance && _aiAdvance->isBusy()));
     }
 
+    // True when no engine, a retired one included, still works: every completion has run.
+    bool isIdle() const {
+        auto idle = [](const auto& e) { return !e || !e->isBusy(); };
+        for (const auto& e : _retiredEasy)
+            if (!idle(e)) return false;
+        for (const auto& e : _retiredAdvance)
+            if (!idle(e)) return false;
+        return idle(_aiEasy) && idle(_aiAdvance);
+    }
+
   private:
     void createEngine();
     void retireBusyEngine();

@@ -1,0 +1,113 @@
+#pragma once
+// A headless game with its own preference store and data folder, opened on the game screen of one
+// mode, and a driver that taps squares and buttons where they are drawn.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/GameController.h"
+#include "board_view/Board.h"
+#include "game/GameContent.h"
+#include "platform/base/MainThread.h"
+#include "platform/engine/App.h"
+#include "platform/storage/PreferenceStore.h"
+#include "session/ChessProgressUtils.h"
+#include "session/GameplayController.h"
+#include "shell/ui/dialogs/DialogManager.h"
+#include "support/GameStore.h"
+#include "support/Headless.h"
+
+namespace e2e {
+
+// "e2" -> 52
+inline int sq(const std::string& name) {
+    return 8 * (8 - (name[1] - '0')) + (name[0] - 'a');
+}
+
+using Store = test_support::GameStore;
+using test_support::headless;
+
+class GameTest : public ::testing::Test {
+  protected:
+    Store store;
+    engine::App app{headless()};
+
+    GameTest() {
+        app.engine().scenes().asyncLoadFrames = 0;
+        game::registerContent(app.engine());
+    }
+
+    GameInfo& info() { return *GameController::Instance().myGameInfo; }
+    GameplayController* gc() const { return GameplayController::Instance; }
+    ktBoard& board() const { return *gc()->_gameLogic; }
+    Board& view() const { return *gc()->_gameView; }
+
+    // Opens the game screen of `mode` as the menu does, and waits for its first turn step. A colour of
+    // 1 or 0 is the "Play as" choice for the game (-1 leaves the choice as it is).
+    void open(GameModeType mode, int playerIsWhite = 1) {
+        if (playerIsWhite >= 0)
+            info().CurrentPlayAsType = playerIsWhite ? PlayAsType::WHITE : PlayAsType::BLACK;
+        GameController::Instance().setCurrentMode(mode);
+        GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+        ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
+        frames(GameplayController::kFadeSeconds + 0.1f);
+    }
+
+    void frames(float seconds) { app.stepFor(seconds); }
+    // True while the computer or the hint searches for a move.
+    bool searching() const {
+        const GameplayController* g = gc();
+        return g && ((g->AIAgent && g->AIAgent->isSolving()) || g->isHintSearching());
+    }
+    // Frames until pred holds. While a search runs, the next frame waits for its answer to be posted
+    // instead of spending game time; the deadline only guards against a hang.
+    bool until(const std::function<bool()>& pred, double realSeconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            app.step(1.f / 60);
+            if (pred()) break;
+            while (searching() && platform::MainThread::pending() == 0 &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
+        return true;
+    }
+    bool inputOpen() const { return gc() && gc()->_gameView && gc()->_gameView->IsReceivingInput(); }
+    // The human may tap, or the game has ended.
+    bool waitForHuman(double realSeconds = 120) {
+        return until([&] { return inputOpen() || gc()->isGameOver(); }, realSeconds);
+    }
+
+    void tapSquare(int square) { app.tapAt(view().screenPointOfSquare(square)); }
+    void tapSquare(const std::string& name) { tapSquare(sq(name)); }
+    // Two taps, then the slide.
+    void play(const std::string& from, const std::string& to) {
+        tapSquare(from);
+        tapSquare(to);
+        frames(0.6f);
+    }
+    bool tapButton(BasicButton* b) { return b && app.tap(b->gameObject()); }
+    bool undoUsable() const {
+        BasicButton* undo = gc()->_gameUI->ButtonUndo;
+        return undo && undo->button && undo->button->interactable;
+    }
+    std::string resultTitle() const {
+        GameOverWindow* w = gc()->gameOverWindow;
+        return w && w->isShown() && w->titleTxt ? w->titleTxt->text : std::string();
+    }
+    std::string resultReason() const {
+        GameOverWindow* w = gc()->gameOverWindow;
+        return w && w->isShown() && w->reasonTxt ? w->reasonTxt->text : std::string();
+    }
+    // Plays coordinate moves ("g1f3") through taps, for whichever side is to move.
+    void playAll(const std::vector<std::string>& moves) {
+        for (const std::string& m : moves) play(m.substr(0, 2), m.substr(2, 2));
+    }
+};
+
+}  // namespace e2e
