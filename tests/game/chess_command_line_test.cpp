@@ -201,9 +201,11 @@ TEST(ChessCommandLine, SigtermEndsAHeadlessGameLikeQuitAndKeepsTheSettings) {
     std::filesystem::remove(data.file("prefs.json"));
     kill(c.pid, SIGTERM);
     bool bySignal = true;
+    // Its end first (within the guard): a child that ignored the signal would keep its pipes open.
+    const int status = finish(c, &bySignal);
     const std::string err = drain(c.err);
     drain(c.out);
-    EXPECT_EQ(finish(c, &bySignal), 0) << err;
+    EXPECT_EQ(status, 0) << err;
     EXPECT_FALSE(bySignal);
     const std::string prefs = readFile(data.file("prefs.json"));
     EXPECT_NE(prefs.find("\"kPlayAs\""), std::string::npos) << prefs;

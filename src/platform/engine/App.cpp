@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -334,8 +333,10 @@ int App::runWindow() {
             const double idle = since(last);
             const double wait = _engine->nextWakeUp() - _engine->time().unscaledTime - idle;
             if (wait > 0) {
-                const double ms = std::ceil(wait * 1000);
-                SDL_WaitEventTimeout(nullptr, ms >= double(INT_MAX) ? -1 : int(ms));
+                // A signal cannot end the wait (its handler may only set a flag), so the loop looks
+                // at the flag a few times a second; waking to look draws nothing.
+                constexpr double kSignalCheckMs = 250;
+                SDL_WaitEventTimeout(nullptr, int(std::min(std::ceil(wait * 1000), kSignalCheckMs)));
                 longestStep = std::max(longestStep, idle + wait + kLongestStep);
                 continue;
             }
