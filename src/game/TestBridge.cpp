@@ -21,6 +21,7 @@
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogManager.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
+#include "shell/ui/overlays/ToastManager.h"
 #include "shell/ui/records/RecordsPopup.h"
 
 namespace game {
@@ -126,6 +127,10 @@ std::string TestBridge::state() const {
     s["result"] = nullptr;
     s["reason"] = nullptr;
     s["thinking"] = false;
+    // The toast on the screen, if any: refusals (a full storage, the clipboard) are told this way.
+    s["toast"] = nullptr;
+    if (ToastV2* toast = ToastManager::Instance()._lastToast.get(); toast && toast->_content)
+        s["toast"] = toast->_content->text;
     if (gc) {
         s["mode"] = modeName(GameController::Instance().getCurrentMode());
         s["playerIsWhite"] = gc->playerIsWhite;

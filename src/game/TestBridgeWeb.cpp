@@ -36,6 +36,11 @@ const char* answer(const std::function<std::string()>& make) {
 
 }  // namespace
 
+// The browser's callbacks come between frames: the toast is built by the next frame, as any other is.
+void toastInFrame(const std::string& text) {
+    platform::MainThread::post([text] { ToastManager::Instance().ShowToast(text); });
+}
+
 void attachPageBridge(engine::App& app) {
     g_app = &app;
     g_started = emscripten_get_now();
@@ -73,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void chess_storage_refused(const char* reason) {
     try {
         const std::string text = std::string("Your game cannot be saved: ") + (reason ? reason : "refused");
         platform::Log::debug(text);
-        if (!game::g_toldRefusal) ToastManager::Instance().ShowToast(text);
+        if (!game::g_toldRefusal) game::toastInFrame(text);
         game::g_toldRefusal = true;
     } catch (...) {
         platform::Log::debug("cannot show the storage toast");
@@ -87,8 +92,7 @@ EMSCRIPTEN_KEEPALIVE void chess_storage_stored() {
 // The browser's clipboard turned the text down after the call had returned.
 EMSCRIPTEN_KEEPALIVE void chess_clipboard_refused(const char* reason) {
     try {
-        ToastManager::Instance().ShowToast(std::string("The clipboard refused the game: ") +
-                                           (reason ? reason : "refused"));
+        game::toastInFrame(std::string("The clipboard refused the game: ") + (reason ? reason : "refused"));
     } catch (...) {
         platform::Log::debug("cannot show the clipboard toast");
     }
