@@ -1,9 +1,11 @@
 // The web build's browser tests: headless Chromium at a phone's viewport playing the served site through
-// real touches. Usage: node tests/web/run.js http://127.0.0.1:PORT/   (scripts/web-test serves the site)
+// real touches. Usage: node tests/web/run.js http://127.0.0.1:PORT/ [NAME_PART]   (scripts/web-test serves
+// the site and passes its arguments on)
 const assert = require('assert');
 const { launch, openPage, state, until, tap, tapUntil, PHONE } = require('./browser');
 
 const url = process.argv[2];
+const only = process.argv[3];  // runs only the tests whose names contain it
 if (!url) {
   console.error('usage: run.js SITE_URL');
   process.exit(2);
@@ -249,10 +251,11 @@ test('with ?stats leaving the page prints the frames drawn', async (browser, log
 });
 
 (async () => {
+  const chosen = tests.filter((t) => !only || t.name.includes(only));
   const browser = await launch();
   let failed = 0;
   try {
-    for (const t of tests) {
+    for (const t of chosen) {
       const log = [];
       const started = Date.now();
       try {
@@ -268,6 +271,7 @@ test('with ?stats leaving the page prints the frames drawn', async (browser, log
     await browser.close();
     browser.cleanup();
   }
-  console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+  const n = chosen.length;
+  console.log(failed ? `${failed} of ${n} browser tests failed` : `all ${n} browser tests passed`);
   process.exit(failed ? 1 : 0);
 })();
