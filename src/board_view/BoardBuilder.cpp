@@ -85,17 +85,18 @@ Board* buildBoard(engine::GameObject* parent, engine::Vec2 position) {
     coords->boardMain = main;
     for (int i = 0; i < 8; ++i) {
         auto* f = engine::GameObject::Create("File" + std::to_string(i), info);
-        f->transform.size = {30, 34};
-        f->transform.localPosition = {-w / 2 + (i + 1) * Board::kSquare - 16, -w / 2 + 19};
+        // Large enough to read on a phone, still inside the corner of the square.
+        f->transform.size = {40, 44};
+        f->transform.localPosition = {-w / 2 + (i + 1) * Board::kSquare - 20, -w / 2 + 24};
         auto* ft = f->addComponent<engine::Text>();
-        ft->fontSize = 26;
+        ft->fontSize = 36;
         ft->bold = true;
         coords->files.push_back(ft);
         auto* r = engine::GameObject::Create("Rank" + std::to_string(i), info);
-        r->transform.size = {30, 34};
-        r->transform.localPosition = {-w / 2 + 15, -w / 2 + i * Board::kSquare + Board::kSquare - 19};
+        r->transform.size = {40, 44};
+        r->transform.localPosition = {-w / 2 + 20, -w / 2 + i * Board::kSquare + Board::kSquare - 24};
         auto* rt = r->addComponent<engine::Text>();
-        rt->fontSize = 26;
+        rt->fontSize = 36;
         rt->bold = true;
         coords->ranks.push_back(rt);
     }

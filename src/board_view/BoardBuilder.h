@@ -5,7 +5,8 @@
 
 namespace board_view {
 
-// The board is 1080 x 1080 (squares of 135), centred on `position` in the parent. Sprites come from the
+// The board is 1080 x 1080 (squares of 135), centred on `position` in the parent; a layout scales its
+// root to the room it has. Sprites come from the
 // resource store ("ui/board", "hint/..."), so they must be registered before the call.
 Board* buildBoard(engine::GameObject* parent, engine::Vec2 position = {0, 0});
 

@@ -1,7 +1,9 @@
 // The scenes the game registers by name: the main menu, the game screen and the loading scene, plus the
 // scene table. Every scene's interface root carries a canvas group with a default and an "Overlay" canvas.
+#include <algorithm>
+#include <vector>
+
 #include "game/GameContent.h"
-#include "game/Ui.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine_media/EngineMedia.h"
@@ -13,6 +15,7 @@
 #include "shell/scenes/GameSceneManager.h"
 #include "shell/scenes/Loading.h"
 #include "shell/screens/MenuController.h"
+#include "shell/ui/kit/UiKit.h"
 #include "shell/ui/overlays/FadeManager.h"
 #include "shell/ui/widgets/BasicButton.h"
 
@@ -32,6 +35,7 @@ constexpr int kFaderSortOrder = 1000;
 GameObject* canvasRoot() {
     GameObject* root = GameObject::Create("Canvas");
     auto* main = root->addComponent<engine::Canvas>();
+    main->setScaling(engine::Canvas::Scaling::Fill);  // every screen lays itself out for the shape
     auto* group = root->addComponent<CanvasSceneGroup>();
     GameObject* overlay = ui::fill(root, "Overlay");
     auto* top = overlay->addComponent<engine::Canvas>();
@@ -47,10 +51,10 @@ namespace {
 // The fader lives on its own canvas above everything; a later copy removes itself.
 void fader(float startAlpha) {
     GameObject* root = GameObject::Create("FadeManager");
-    root->addComponent<engine::Canvas>()->sortOrder = kFaderSortOrder;
-    engine::Image* black =
-        ui::image(root, "Fade", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
-                  Color::rgba8(0, 0, 0, int(startAlpha * 255)));
+    auto* canvas = root->addComponent<engine::Canvas>();
+    canvas->sortOrder = kFaderSortOrder;
+    canvas->setScaling(engine::Canvas::Scaling::Fill);
+    engine::Image* black = ui::backdrop(root, "Fade", Color::rgba8(0, 0, 0, int(startAlpha * 255)));
     black->raycastTarget = startAlpha > 0;
     root->addComponent<FadeManager>()->Fade = black;
 }
@@ -70,25 +74,22 @@ void menuScene() {
     GameObject* controllerObject = GameObject::Create("MenuController");
     auto* menu = controllerObject->addComponent<MenuController>();
 
-    ui::image(root, "Background", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
-              Color::white(), backgroundSprite())
-        ->raycastTarget = false;
+    ui::backdrop(root, "Background", Color::white(), backgroundSprite(), false);
 
     GameObject* panel = ui::fill(root, "Menu");
     menu->Menu = panel->addComponent<engine::CanvasGroup>();
     menu->Menu->alpha = 0;
 
-    ui::text(panel, "Crown", "\xE2\x99\x9A", {0, 690}, {400, 260}, 230, ui::color::gold);
-    ui::text(panel, "Title", "CHESS", {0, 480}, {1000, 200}, 170, ui::color::cream, true);
-    ui::text(panel, "Subtitle", "One player or two", {0, 360}, {1000, 80}, 48, Color::rgba8(170, 186, 230));
+    engine::Text* crown =
+        ui::text(panel, "Crown", "\xE2\x99\x9A", {0, 690}, {400, 260}, 230, ui::color::gold);
+    engine::Text* title =
+        ui::text(panel, "Title", "CHESS", {0, 480}, {1000, 200}, 170, ui::color::cream, true);
+    engine::Text* subtitle = ui::text(panel, "Subtitle", "One player or two", {0, 360}, {1000, 80}, 48,
+                                      Color::rgba8(170, 186, 230));
 
     const Vec2 size{680, 140};
-    float y = 180;
     const auto mode = [&](const char* name, GameModeType m, Color top, Color bottom) {
-        BasicButton* b =
-            ui::button(panel, name, std::string(gameModeName(m).label), {0, y}, size, top, bottom, 62);
-        y -= 175;
-        return b;
+        return ui::button(panel, name, std::string(gameModeName(m).label), {0, 0}, size, top, bottom, 62);
     };
     menu->EasyBtn = mode("EasyBtn", GameModeType::EASY, ui::color::blueTop, ui::color::blueBottom);
     menu->MediumBtn = mode("MediumBtn", GameModeType::MEDIUM, ui::color::blueTop, ui::color::blueBottom);
@@ -97,12 +98,38 @@ void menuScene() {
     menu->TwoPlayersBtn =
         mode("TwoPlayersBtn", GameModeType::TWOPLAYER, ui::color::woodTop, ui::color::woodBottom);
 
-    menu->SettingsBtn = ui::button(panel, "SettingsBtn", "\xE2\x9A\x99 Settings", {-190, -720}, {320, 120},
+    menu->SettingsBtn = ui::button(panel, "SettingsBtn", "\xE2\x9A\x99 Settings", {0, 0}, {320, 120},
                                    ui::color::greenTop, ui::color::greenBottom, 50);
-    menu->RecordsBtn = ui::button(panel, "Records", "Records", {-190, -855}, {320, 110}, ui::color::woodTop,
+    menu->RecordsBtn = ui::button(panel, "Records", "Records", {0, 0}, {320, 110}, ui::color::woodTop,
                                   ui::color::woodBottom, 48);
-    menu->BackBtn = ui::button(panel, "BackBtn", "Quit", {190, -720}, {320, 120}, ui::color::redTop,
-                               ui::color::redBottom, 50);
+    menu->BackBtn =
+        ui::button(panel, "BackBtn", "Quit", {0, 0}, {320, 120}, ui::color::redTop, ui::color::redBottom, 50);
+    // Portrait: the title above the column of modes and the small buttons under it, all centred on
+    // the canvas. Landscape: the title with the small buttons on the left, the modes on the right.
+    std::vector<GameObject*> modes{menu->EasyBtn->gameObject(), menu->MediumBtn->gameObject(),
+                                   menu->HardBtn->gameObject(), menu->ExpertBtn->gameObject(),
+                                   menu->TwoPlayersBtn->gameObject()};
+    GameObject* settings = menu->SettingsBtn->gameObject();
+    GameObject* records = menu->RecordsBtn->gameObject();
+    GameObject* quit = menu->BackBtn->gameObject();
+    ui::onCanvasSize(panel, [=](Vec2 canvas) {
+        const bool wide = ui::isLandscape(canvas);
+        const float left = wide ? -std::min(canvas.x / 4, 520.f) : 0;
+        const float right = wide ? std::min(canvas.x / 4, 520.f) : 0;
+        const float top = wide ? 300 : 690;
+        crown->gameObject()->transform.localPosition = {left, top};
+        title->gameObject()->transform.localPosition = {left, top - 210};
+        subtitle->gameObject()->transform.localPosition = {left, top - 330};
+        float y = wide ? 350 : 180;
+        for (GameObject* b : modes) {
+            b->transform.localPosition = {right, y};
+            y -= wide ? 170 : 175;
+        }
+        const float row = wide ? -200 : -720;
+        settings->transform.localPosition = {left - 190, row};
+        quit->transform.localPosition = {left + 190, row};
+        records->transform.localPosition = {left - 190, row - 135};
+    });
     // A page is closed, not quit: the web build shows no Quit (the back key on the menu does nothing there).
     if (!engine::kApplicationCanQuit) menu->BackBtn->gameObject()->SetActive(false);
 
@@ -110,8 +137,7 @@ void menuScene() {
     GameObject* loading = ui::fill(root, "Loading");
     menu->Loading = loading->addComponent<engine::CanvasGroup>();
     menu->Loading->alpha = 0;
-    ui::image(loading, "Shade", {0, 0}, loading->transform.size, Color::rgba8(6, 10, 26, 245))
-        ->raycastTarget = false;
+    ui::backdrop(loading, "Shade", Color::rgba8(6, 10, 26, 245), nullptr, false);
     engine::Image* emblem =
         ui::image(loading, "loadingChess", {0, 80}, {400, 400}, ui::color::gold, emblemSprite());
     emblem->color = {1, 1, 1, 0.25f};
@@ -130,11 +156,10 @@ void menuScene() {
 
 void loadingScene() {
     GameObject* root = GameObject::Create("LoadingCanvas");
-    root->addComponent<engine::Canvas>()->sortOrder = 500;
-    engine::Image* shade =
-        ui::image(root, "Shade", {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight},
-                  Color::rgba8(6, 10, 26, 255));
-    shade->sprite = backgroundSprite();
+    auto* canvas = root->addComponent<engine::Canvas>();
+    canvas->sortOrder = 500;
+    canvas->setScaling(engine::Canvas::Scaling::Fill);
+    ui::backdrop(root, "Shade", Color::rgba8(6, 10, 26, 255), backgroundSprite());
     ui::text(root, "Text", "Loading...", {0, 60}, {800, 90}, 56, ui::color::cream);
     engine::Slider* bar = ui::slider(root, "ProgressBar", {0, -60}, 640);
     bar->interactable = false;

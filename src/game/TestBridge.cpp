@@ -18,6 +18,7 @@
 #include "session/ui/GameOverWindow.h"
 #include "session/ui/PlayWindow.h"
 #include "session/ui/PromotionPopup.h"
+#include "settings/GameModeNames.h"
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogManager.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
@@ -28,22 +29,6 @@ namespace game {
 namespace {
 
 using nlohmann::json;
-
-const char* modeName(GameModeType mode) {
-    switch (mode) {
-        case GameModeType::EASY:
-            return "easy";
-        case GameModeType::MEDIUM:
-            return "medium";
-        case GameModeType::HARD:
-            return "hard";
-        case GameModeType::EXPERT:
-            return "expert";
-        case GameModeType::TWOPLAYER:
-            return "two";
-    }
-    return "easy";
-}
 
 MenuController* readyMenu(const engine::App& app) {
     const engine::GameObject* holder = app.find("MenuController");
@@ -132,7 +117,7 @@ std::string TestBridge::state() const {
     if (ToastV2* toast = ToastManager::Instance()._lastToast.get(); toast && toast->_content)
         s["toast"] = toast->_content->text;
     if (gc) {
-        s["mode"] = modeName(GameController::Instance().getCurrentMode());
+        s["mode"] = std::string(gameModeName(GameController::Instance().getCurrentMode()).option);
         s["playerIsWhite"] = gc->playerIsWhite;
         for (const auto& m : gc->_gameLogic->moves) s["moves"].push_back(rules::coordinateText(*m));
         s["fen"] = gc->_gameLogic->boardToFEN();

@@ -7,42 +7,15 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Clipboard.h"
 #include "session/GameplayController.h"
+#include "settings/GameModeNames.h"
 #include "settings/GameRecords.h"
 #include "shell/ui/overlays/ToastManager.h"
 
 namespace {
 
-const char* computerName(GameModeType mode) {
-    switch (mode) {
-        case GameModeType::EASY:
-            return "Computer (Easy)";
-        case GameModeType::MEDIUM:
-            return "Computer (Medium)";
-        case GameModeType::HARD:
-            return "Computer (Hard)";
-        case GameModeType::EXPERT:
-            return "Computer (Expert)";
-        case GameModeType::TWOPLAYER:
-            break;
-    }
-    return "Player 2";
-}
-
-// The mode's part of a PGN file's name.
-const char* fileMode(GameModeType mode) {
-    switch (mode) {
-        case GameModeType::EASY:
-            return "easy";
-        case GameModeType::MEDIUM:
-            return "medium";
-        case GameModeType::HARD:
-            return "hard";
-        case GameModeType::EXPERT:
-            return "expert";
-        case GameModeType::TWOPLAYER:
-            break;
-    }
-    return "two";
+std::string computerName(GameModeType mode) {
+    if (mode == GameModeType::TWOPLAYER) return "Player 2";
+    return "Computer (" + std::string(gameModeName(mode).label) + ")";
 }
 
 }  // namespace
@@ -117,7 +90,7 @@ void GameplayController::writePgnFile() {
     std::string path;
     std::string refused;
     try {
-        refused = pgn::saveGame(text, fileMode(mode()), std::time(nullptr), &path);
+        refused = pgn::saveGame(text, std::string(gameModeName(mode()).option), std::time(nullptr), &path);
     } catch (const std::exception& e) {
         refused = e.what();
     }

@@ -151,7 +151,8 @@ TEST_F(GameTest, PlayAgainDuringTheComputersTurnStartsANewGame) {
     const ktMovePtr reply = board().findStrictLegalMoves(false).front();
     tapSquare(reply->from);
     tapSquare(reply->to);
-    frames(0.6f);
+    // Checked before every frame: the search that starts when the slide ends is caught before a frame
+    // could hand its answer over.
     ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
     gc()->PlayAgain();
     // A new random first move, and nothing from the cancelled search.
@@ -308,37 +309,24 @@ TEST_F(GameTest, TheCommandLineOpensALevelAndPlaysTheScriptedMoves) {
     EXPECT_FALSE(session_scene::openGameFromArgs(3, menu));
 }
 
-// Turning the screen mid-game, mid-slide too: taps at the places where the squares are now drawn still
-// move the right pieces. The places come from the portrait ones and the fitted scale, not from the view.
+// Turning the screen mid-game, mid-slide too: the board moves to its place for the new shape at once,
+// and taps where the squares are drawn now move the right pieces.
 TEST_F(GameTest, TapsLandOnTheRightSquaresAfterTheScreenTurns) {
     open(GameModeType::TWOPLAYER, 1);
-    std::map<std::string, engine::Vec2> portrait;
-    for (const char* s : {"e2", "e4", "e7", "e5", "g1", "f3", "b8", "c6"})
-        portrait[s] = view().screenPointOfSquare(sq(s));
-    const auto tapOn = [&](const std::string& square) {
-        const engine::Vec2 canvas = app.engine().canvasSize();
-        const float fit = std::min(canvas.x / 1080, canvas.y / 1920);
-        const engine::Vec2 p = portrait[square];
-        app.tapAt({canvas.x / 2 + (p.x - 540) * fit, canvas.y / 2 + (p.y - 960) * fit});
-    };
+    const engine::Vec2 before = view().screenPointOfSquare(sq("e2"));
     app.setOutputSize(1920, 1080);  // a wide window
-    tapOn("e2");
-    tapOn("e4");
+    EXPECT_NE(view().screenPointOfSquare(sq("e2")), before);
+    tapSquare("e2");
+    tapSquare("e4");
     app.setOutputSize(1080, 2400);  // a tall phone, while the pawn slides
     frames(0.6f);
     EXPECT_EQ(board().squares[sq("e4")], 1);
-    tapOn("e7");
-    tapOn("e5");
-    frames(0.6f);
+    play("e7", "e5");
     EXPECT_EQ(board().squares[sq("e5")], -1);
     app.setOutputSize(1536, 2048);  // a tablet
-    tapOn("g1");
-    tapOn("f3");
-    frames(0.6f);
+    play("g1", "f3");
     EXPECT_EQ(board().squares[sq("f3")], 3);
     app.setOutputSize(1080, 1920);
-    tapOn("b8");
-    tapOn("c6");
-    frames(0.6f);
+    play("b8", "c6");
     EXPECT_EQ(board().squares[sq("c6")], -3);
 }

@@ -304,7 +304,8 @@ TEST_F(GameViewsTest, PlayStartsTheGameOnceTheSlideEnds) {
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(w->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(w->PopupObj->gameObject()->transform.localPosition.x, w->StartedPos);
-    EXPECT_FLOAT_EQ(w->StartedPos, 1100.f);
+    // It rests just beyond the canvas's right edge.
+    EXPECT_GE(w->StartedPos - 450, engine::canvasSize().x / 2);
 }
 
 TEST_F(GameViewsTest, UnwiredPickerUsesTheApplicationController) {

@@ -1,9 +1,5 @@
 #include "platform/base/BackgroundWorker.h"
 
-#include <exception>
-
-#include "platform/base/Log.h"
-
 namespace platform {
 
 BackgroundWorker::BackgroundWorker() = default;
@@ -48,29 +44,7 @@ void BackgroundWorker::loop() {
             args.argument = std::move(_argument);
             _argument.reset();
         }
-        CompletedArgs done;
-        try {
-            if (DoWork) DoWork(args);
-        } catch (const std::exception& ex) {
-            Log::debug(std::string("background work failed: ") + ex.what());
-            done.failed = true;
-        } catch (...) {
-            Log::debug("background work failed");
-            done.failed = true;
-        }
-        done.result = std::move(args.result);
-        done.cancelled = args.cancel;
-        // The completion is tied to this worker's life: a worker destroyed before the main thread
-        // drains never calls back.
-        MainThread::post(
-            [this, done = std::move(done)]() {
-                _cancel.store(false, std::memory_order_release);
-                _busy.store(false, std::memory_order_release);
-                // A copy, because the handler may destroy this worker.
-                CompletedHandler handler = RunWorkerCompleted;
-                if (handler) handler(done);
-            },
-            _life.weak());
+        runJob(args);
     }
 }
 

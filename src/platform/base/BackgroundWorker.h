@@ -49,6 +49,8 @@ public:
 
 private:
     void loop();
+    // Runs DoWork on args and posts the completion to the main thread.
+    void runJob(DoWorkArgs& args);
 
     std::atomic<bool> _cancel{false};
     std::atomic<bool> _busy{false};

@@ -3,10 +3,8 @@
 // returns at once; the job runs on the next drain (so the frame that started it is drawn first), and
 // its completion on the drain after that. A cancel requested before the job runs is seen by the job
 // as a pending cancellation, as on a thread; destroying the worker drops the job and its completion.
-#include <exception>
 
 #include "platform/base/BackgroundWorker.h"
-#include "platform/base/Log.h"
 
 namespace platform {
 
@@ -40,26 +38,7 @@ void BackgroundWorker::loop() {
     DoWorkArgs args;
     args.argument = std::move(_argument);
     _argument.reset();
-    CompletedArgs done;
-    try {
-        if (DoWork) DoWork(args);
-    } catch (const std::exception& ex) {
-        Log::debug(std::string("background work failed: ") + ex.what());
-        done.failed = true;
-    } catch (...) {
-        Log::debug("background work failed");
-        done.failed = true;
-    }
-    done.result = std::move(args.result);
-    done.cancelled = args.cancel;
-    MainThread::post(
-        [this, done = std::move(done)]() {
-            _cancel.store(false, std::memory_order_release);
-            _busy.store(false, std::memory_order_release);
-            CompletedHandler handler = RunWorkerCompleted;
-            if (handler) handler(done);
-        },
-        _life.weak());
+    runJob(args);
 }
 
 }  // namespace platform

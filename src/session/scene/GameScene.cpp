@@ -16,6 +16,7 @@
 #include "session/GameplayController.h"
 #include "session/ui/GameScreenViews.h"
 #include "settings/GameModeNames.h"
+#include "shell/ui/kit/UiKit.h"
 #include "shell/ui/overlays/FadeManager.h"
 
 namespace session_scene {
@@ -29,24 +30,19 @@ using engine::GameObject;
 void ensureFader() {
     if (FadeManager::Instance) return;
     GameObject* root = GameObject::Create("FadeManager");
-    root->addComponent<engine::Canvas>()->sortOrder = 1000;
-    GameObject* fade = GameObject::Create("Fade", root);
-    fade->transform.size = {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight};
-    auto* black = fade->addComponent<engine::Image>();
-    black->color = engine::Color::black();
-    black->raycastTarget = true;
+    auto* canvas = root->addComponent<engine::Canvas>();
+    canvas->sortOrder = 1000;
+    canvas->setScaling(engine::Canvas::Scaling::Fill);
+    engine::Image* black = ui::backdrop(root, "Fade", engine::Color::black());
     root->addComponent<FadeManager>()->Fade = black;
 }
 
 }  // namespace
 
 GameplayController* buildGameScene(GameObject* canvasRoot) {
-    GameObject* background = GameObject::Create("Background", canvasRoot);
-    background->transform.size = {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight};
-    auto* image = background->addComponent<engine::Image>();
-    image->sprite = engine::resources().loadSprite("ui/menu_background");
-    image->color = image->sprite ? engine::Color::white() : engine::Color::rgba8(18, 24, 44);
-    image->raycastTarget = false;
+    auto* image = ui::backdrop(canvasRoot, "Background", engine::Color::white(),
+                               engine::resources().loadSprite("ui/menu_background"), false);
+    if (!image->sprite) image->color = engine::Color::rgba8(18, 24, 44);
 
     GameInfo* info = GameController::Instance().myGameInfo.get();
     GameScreenViews views = buildGameScreenViews(canvasRoot, info);

@@ -1,7 +1,9 @@
 #pragma once
-// Builds every view of the game screen under a parent, laid out for a phone in portrait on the
-// 1080 x 1920 canvas: the display above and below the board, the board across the full width, and the
-// promotion popup, the end-of-game window, the picker and the settings window's parent over them.
+// Builds every view of the game screen under a parent that spans the canvas, and lays it out for the
+// canvas's shape, at once and again on every resize: in portrait the display above and below the
+// board across the width (smaller on a squat screen); in landscape the board at full height with the
+// display in a column beside it. The promotion popup, the end-of-game window, the picker and the
+// settings window's parent cover the whole canvas over them.
 #include "board_view/Board.h"
 #include "session/ui/GameManager.h"
 #include "session/ui/GameOverWindow.h"

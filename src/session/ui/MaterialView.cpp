@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board_view/ChessUtils.h"
-#include "session/ui/GameScreenKit.h"
+#include "shell/ui/kit/UiKit.h"
 
 namespace {
 const std::string kNone;
@@ -12,16 +12,14 @@ const std::string kNone;
 
 void MaterialView::SetMaterial(const std::vector<int>& taken, int lead) {
     if (!_lead) {
-        _lead = game_screen_kit::text("Lead", gameObject(), {0, 0}, {100, gameObject()->transform.size.y}, "",
-                                      32, true, engine::TextAnchor::MiddleLeft,
-                                      engine::Color::rgba8(0x69, 0xF0, 0xAE));
+        _lead = ui::text(gameObject(), "Lead", "", {0, 0}, {100, gameObject()->transform.size.y}, 32,
+                         ui::color::accent, true, engine::TextAnchor::MiddleLeft);
     }
     _lead->text = lead > 0 ? "+" + std::to_string(lead) : std::string();
     if (taken == _taken && !_glyphs.empty()) return layout();
     _taken = taken;
     while (_glyphs.size() < _taken.size()) {
-        auto* img = game_screen_kit::rect("Taken" + std::to_string(_glyphs.size()), gameObject(), {0, 0},
-                                          {kGlyph, kGlyph})
+        auto* img = ui::rect(gameObject(), "Taken" + std::to_string(_glyphs.size()), {0, 0}, {kGlyph, kGlyph})
                         ->addComponent<engine::Image>();
         img->raycastTarget = false;
         img->preserveAspect = true;
@@ -64,7 +62,7 @@ void MaterialView::layout() {
 
 MaterialView* buildMaterial(const std::string& name, engine::GameObject* card, engine::Vec2 position,
                             engine::Vec2 size) {
-    engine::GameObject* root = game_screen_kit::rect(name, card, {position.x + size.x / 2, position.y}, size);
+    engine::GameObject* root = ui::rect(card, name, {position.x + size.x / 2, position.y}, size);
     auto* view = root->addComponent<MaterialView>();
     view->SetMaterial({}, 0);
     return view;

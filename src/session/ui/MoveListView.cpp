@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "session/ui/GameScreenKit.h"
+#include "shell/ui/kit/UiKit.h"
 
 namespace {
 
@@ -11,6 +11,7 @@ constexpr float kPad = 18;       // space at the strip's ends
 constexpr float kGap = 10;       // space between entries
 constexpr float kMovePad = 14;   // room left and right of a move's text inside its mark
 constexpr float kDragSlop = 12;  // how far a press moves before it scrolls
+constexpr float kRow = 56;       // a line of the list
 const engine::Color kNumberColor = engine::Color::rgba8(0xB8, 0xC4, 0xDA);
 const engine::Color kShownColor = engine::Color::rgba8(0x69, 0xF0, 0xAE, 110);
 
@@ -27,14 +28,13 @@ MoveListView::Entry& MoveListView::make(std::vector<Entry>& pool, std::size_t in
     while (pool.size() <= index) {
         Entry e;
         const std::string name = prefix + std::to_string(pool.size() + 1);
-        e.object = game_screen_kit::rect(name, gameObject(), {0, 0}, {10, gameObject()->transform.size.y});
+        e.object = ui::rect(gameObject(), name, {0, 0}, {10, kRow});
         if (move) {
             e.back = e.object->addComponent<engine::Image>();
             e.back->color = engine::Color::clear();
         }
-        e.label = game_screen_kit::text("Text", e.object, {0, 0}, {10, gameObject()->transform.size.y}, "",
-                                        kFontSize, move, engine::TextAnchor::MiddleCenter,
-                                        move ? engine::Color::white() : kNumberColor);
+        e.label = ui::text(e.object, "Text", "", {0, 0}, {10, kRow}, kFontSize,
+                           move ? engine::Color::white() : kNumberColor, move);
         pool.push_back(e);
     }
     return pool[index];
@@ -43,22 +43,17 @@ MoveListView::Entry& MoveListView::make(std::vector<Entry>& pool, std::size_t in
 void MoveListView::SetMoves(const std::vector<std::string>& san) {
     const bool grew = san.size() > _san.size();
     _san = san;
-    float x = kPad;
     for (std::size_t i = 0; i < san.size(); ++i) {
         if (i % 2 == 0) {
             Entry& no = make(_numbers, i / 2, "No", false);
             no.label->text = std::to_string(i / 2 + 1) + ".";
-            no.x = x;
             no.width = textWidth(no.label->text);
-            x += no.width + kGap / 2;
         }
         Entry& mv = make(_moves, i, "Ply", true);
         mv.label->text = san[i];
-        mv.x = x;
         mv.width = textWidth(san[i]) + 2 * kMovePad;
-        x += mv.width + kGap;
     }
-    _contentWidth = x + kPad - kGap;
+    flow();
     if (_shown > static_cast<int>(san.size())) _shown = 0;
     if (grew) _scroll = maxScroll();
     layout();
@@ -70,8 +65,44 @@ void MoveListView::SetShownPly(int ply) {
     layout();
 }
 
+void MoveListView::flow() {
+    const engine::Vec2 size = gameObject()->transform.size;
+    _flowSize = size;
+    // A strip with room for two lines or more wraps by whole moves and scrolls up and down.
+    _multiLine = size.y >= 2 * kRow;
+    float x = kPad;
+    int row = 0;
+    for (std::size_t i = 0; i < _san.size(); ++i) {
+        if (i % 2 == 0) {
+            Entry& no = _numbers[i / 2];
+            if (_multiLine && x > kPad) {
+                float whole = no.width + kGap / 2 + _moves[i].width;
+                if (i + 1 < _san.size()) whole += kGap + _moves[i + 1].width;
+                if (x + whole > size.x - kPad) {
+                    x = kPad;
+                    ++row;
+                }
+            }
+            no.x = x;
+            no.row = row;
+            x += no.width + kGap / 2;
+        }
+        Entry& mv = _moves[i];
+        mv.x = x;
+        mv.row = row;
+        x += mv.width + kGap;
+    }
+    _contentLength =
+        _multiLine ? 2 * kPad + static_cast<float>(_san.empty() ? 0 : row + 1) * kRow : x + kPad - kGap;
+}
+
+float MoveListView::viewLength() const {
+    const engine::Vec2 size = gameObject()->transform.size;
+    return _multiLine ? size.y : size.x;
+}
+
 float MoveListView::maxScroll() const {
-    return std::max(0.f, _contentWidth - gameObject()->transform.size.x);
+    return std::max(0.f, _contentLength - viewLength());
 }
 
 engine::GameObject* MoveListView::entry(int ply) const {
@@ -91,7 +122,13 @@ void MoveListView::clampScroll() {
 void MoveListView::reveal(int ply) {
     if (ply < 1 || ply > static_cast<int>(_san.size())) return;
     const Entry& e = _moves[static_cast<std::size_t>(ply - 1)];
-    const float view = gameObject()->transform.size.x;
+    const float view = viewLength();
+    if (_multiLine) {
+        const float top = kPad + static_cast<float>(e.row) * kRow;
+        if (top - kPad < _scroll) _scroll = top - kPad;
+        if (top + kRow + kPad > _scroll + view) _scroll = top + kRow + kPad - view;
+        return clampScroll();
+    }
     // Its move number comes into sight with it.
     const float left = ply % 2 == 1 ? _numbers[static_cast<std::size_t>(ply / 2)].x : e.x;
     if (left - kPad < _scroll) _scroll = left - kPad;
@@ -100,21 +137,34 @@ void MoveListView::reveal(int ply) {
 }
 
 void MoveListView::layout() {
+    if (gameObject()->transform.size.x != _flowSize.x || gameObject()->transform.size.y != _flowSize.y) {
+        flow();
+        reveal(_shown > 0 ? _shown : static_cast<int>(_san.size()));
+    }
     clampScroll();
-    _laidOutSize = gameObject()->transform.size;
-    const float view = _laidOutSize.x;
-    const float height = _laidOutSize.y;
+    const float width = _flowSize.x;
+    const float height = _flowSize.y;
+    const float line = _multiLine ? kRow : height;
     const auto place = [&](std::vector<Entry>& pool, std::size_t used) {
         for (std::size_t i = 0; i < pool.size(); ++i) {
             Entry& e = pool[i];
-            const float left = e.x - _scroll;
             // Nothing clips the strip: an entry shows only while it fits inside it whole.
-            const bool inside = i < used && left >= -0.5f && left + e.width <= view + 0.5f;
+            bool inside = i < used;
+            engine::Vec2 at;
+            if (_multiLine) {
+                const float top = kPad + static_cast<float>(e.row) * kRow - _scroll;
+                inside = inside && top >= -0.5f && top + kRow <= height + 0.5f;
+                at = {-width / 2 + e.x + e.width / 2, height / 2 - top - kRow / 2};
+            } else {
+                const float left = e.x - _scroll;
+                inside = inside && left >= -0.5f && left + e.width <= width + 0.5f;
+                at = {-width / 2 + left + e.width / 2, 0};
+            }
             e.object->SetActive(inside);
             if (!inside) continue;
-            e.object->transform.localPosition = {-view / 2 + left + e.width / 2, 0};
-            e.object->transform.size = {e.width, height - 12};
-            e.label->gameObject()->transform.size = {e.width, height};
+            e.object->transform.localPosition = at;
+            e.object->transform.size = {e.width, line - 12};
+            e.label->gameObject()->transform.size = {e.width, line};
         }
     };
     place(_moves, _san.size());
@@ -125,21 +175,24 @@ void MoveListView::layout() {
 }
 
 void MoveListView::Update(float) {
-    if (gameObject()->transform.size.x != _laidOutSize.x || gameObject()->transform.size.y != _laidOutSize.y)
+    if (gameObject()->transform.size.x != _flowSize.x || gameObject()->transform.size.y != _flowSize.y)
         layout();
 }
 
 void MoveListView::OnPointerDown(const engine::PointerEventData& e) {
-    _pressX = gameObject()->transform.screenToLocal(e.position).x;
+    const engine::Vec2 local = gameObject()->transform.screenToLocal(e.position);
+    _pressX = _multiLine ? local.y : local.x;
     _pressScroll = _scroll;
     _pressMoved = false;
 }
 
 void MoveListView::OnDrag(const engine::PointerEventData& e) {
-    const float dx = gameObject()->transform.screenToLocal(e.position).x - _pressX;
-    if (!_pressMoved && std::fabs(dx) < kDragSlop) return;
+    const engine::Vec2 local = gameObject()->transform.screenToLocal(e.position);
+    // Lines follow the finger up (y grows upwards); a strip follows it sideways.
+    const float d = _multiLine ? -(local.y - _pressX) : local.x - _pressX;
+    if (!_pressMoved && std::fabs(d) < kDragSlop) return;
     _pressMoved = true;
-    _scroll = _pressScroll - dx;
+    _scroll = _pressScroll - d;
     layout();
 }
 
@@ -156,7 +209,7 @@ void MoveListView::OnPointerClick(const engine::PointerEventData& e) {
 }
 
 MoveListView* buildMoveList(engine::GameObject* parent, engine::Vec2 position, engine::Vec2 size) {
-    engine::GameObject* root = game_screen_kit::rect("MoveList", parent, position, size);
+    engine::GameObject* root = ui::rect(parent, "MoveList", position, size);
     auto* back = root->addComponent<engine::Image>();
     back->color = engine::Color::rgba8(0x10, 0x14, 0x18, 150);
     // The backing takes the presses, so the strip scrolls from anywhere on it.

@@ -1,6 +1,7 @@
 #pragma once
 // The move list: the game's moves in algebraic notation, numbered ("1. e4 e5 2. Nf3"), on one strip
-// that follows the latest move and scrolls back under a dragging finger. A tap on a move asks for the
+// that follows the latest move and scrolls back under a dragging finger; a list with room for two
+// lines or more wraps by whole moves and scrolls up and down. A tap on a move asks for the
 // position after it. The entries are the strip's own children "Ply<N>" (N from 1), so a driver can
 // find and tap them by name; the strip's position and size are the layout's to set.
 #include <functional>
@@ -44,10 +45,13 @@ class MoveListView : public engine::Component,
         engine::GameObject* object = nullptr;  // "Ply<N>" or "No<K>"
         engine::Image* back = nullptr;         // the mark of the shown move (moves only)
         engine::Text* label = nullptr;
-        float x = 0;  // left edge along the strip's content
+        float x = 0;  // left edge along the strip's content (along its line)
+        int row = 0;  // its line, when the list has several
         float width = 0;
     };
+    void flow();
     void layout();
+    float viewLength() const;
     Entry& make(std::vector<Entry>& pool, std::size_t index, const std::string& prefix, bool move);
     void clampScroll();
     void reveal(int ply);
@@ -55,10 +59,11 @@ class MoveListView : public engine::Component,
     std::vector<Entry> _moves;    // one per ply, in order
     std::vector<Entry> _numbers;  // one per move number
     std::vector<std::string> _san;
-    float _contentWidth = 0;
+    float _contentLength = 0;  // along the scrolling direction
+    bool _multiLine = false;
     float _scroll = 0;
     int _shown = 0;
-    engine::Vec2 _laidOutSize;
+    engine::Vec2 _flowSize;  // the size the entries were placed for
     // A press: where it went down (strip coordinates) and the scroll then; a press that moved is a
     // scroll, not a tap.
     float _pressX = 0;

@@ -1,7 +1,7 @@
 #include "session/ui/ReviewBar.h"
 
 #include "session/ui/GameOverWindow.h"
-#include "session/ui/GameScreenKit.h"
+#include "shell/ui/kit/UiKit.h"
 
 void ReviewBar::SetState(bool canStepBack, bool canStepForward, bool resultAside) {
     // Asked every frame: only a change touches the widgets.
@@ -13,17 +13,17 @@ void ReviewBar::SetState(bool canStepBack, bool canStepForward, bool resultAside
     if (ShowResult) ShowResult->gameObject()->SetActive(resultAside);
 }
 
-ReviewBar* buildReviewBar(engine::GameObject* parent, engine::Vec2 position, GameOverWindow* resultWindow) {
-    using game_screen_kit::button;
-    engine::GameObject* root = game_screen_kit::rect("ReviewBar", parent, position, {1080, 120});
+ReviewBar* buildReviewBar(engine::GameObject* parent, GameOverWindow* resultWindow) {
+    using ui::plainButton;
+    engine::GameObject* root = ui::rect(parent, "ReviewBar", {0, 0}, {0, 0});
     auto* bar = root->addComponent<ReviewBar>();
-    bar->Flip = button("Flip", root, {-445, 0}, {150, 110}, "", "Flip", 38);
-    bar->ReviewBack = button("ReviewBack", root, {-285, 0}, {130, 110}, "ui/icon/arrow_left", "");
-    bar->ReviewForward = button("ReviewForward", root, {285, 0}, {130, 110}, "ui/icon/arrow_right", "");
-    bar->ShowResult = button("ShowResult", root, {445, 0}, {150, 110}, "", "Result", 34);
+    bar->Flip = plainButton(root, "Flip", "Flip", {0, 0}, {130, 84}, "", 34);
+    bar->ReviewBack = plainButton(root, "ReviewBack", "", {-285, 0}, {130, 110}, "ui/icon/arrow_left");
+    bar->ReviewForward = plainButton(root, "ReviewForward", "", {285, 0}, {130, 110}, "ui/icon/arrow_right");
+    bar->ShowResult = plainButton(root, "ShowResult", "Result", {0, 0}, {130, 84}, "", 32);
     bar->SetState(false, false, false);
     if (resultWindow && resultWindow->PopupObj)
-        bar->PutAside = button("PutAside", resultWindow->PopupObj->gameObject(), {0, -505}, {420, 76}, "",
-                               "Put aside", 38);
+        bar->PutAside = plainButton(resultWindow->PopupObj->gameObject(), "PutAside", "Put aside", {250, 455},
+                                    {260, 86}, "", 36);
     return bar;
 }

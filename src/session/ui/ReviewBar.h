@@ -1,8 +1,8 @@
 #pragma once
 // The review and board controls of the game screen: step back and forward through the game's
 // positions, turn the board, and bring back a result window that was put aside. The buttons are
-// "ReviewBack", "ReviewForward", "Flip" and "ShowResult" under the bar's root "ReviewBar" (placed by
-// the layout); "PutAside" sits on the result window's panel.
+// "ReviewBack", "ReviewForward", "Flip" and "ShowResult" under the bar's root "ReviewBar", each placed
+// by the screen's layout; "PutAside" sits on the result window's panel.
 #include "platform/engine/Widgets.h"
 #include "shell/ui/widgets/BasicButton.h"
 
@@ -23,5 +23,5 @@ class ReviewBar : public engine::Component {
     int _state = -1;
 };
 
-// The bar under `parent` at `position` (1080 wide), and the put-aside button on `resultWindow`'s panel.
-ReviewBar* buildReviewBar(engine::GameObject* parent, engine::Vec2 position, GameOverWindow* resultWindow);
+// The buttons under `parent` (the layout places them), and the put-aside button on `resultWindow`'s panel.
+ReviewBar* buildReviewBar(engine::GameObject* parent, GameOverWindow* resultWindow);

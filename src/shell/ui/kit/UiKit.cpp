@@ -1,4 +1,6 @@
-#include "game/Ui.h"
+#include "shell/ui/kit/UiKit.h"
+
+#include <algorithm>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine_media/EngineMedia.h"
@@ -6,6 +8,32 @@
 #include "shell/ui/widgets/BasicButton.h"
 
 namespace ui {
+
+namespace {
+
+using engine_media::toMediaColor;
+
+class CanvasLayout : public engine::Component {
+  public:
+    std::function<void(engine::Vec2)> layout;
+
+  protected:
+    void Awake() override { apply(engine::canvasSize()); }
+    void OnCanvasResized(engine::Vec2 size) override { apply(size); }
+
+  private:
+    void apply(engine::Vec2 size) {
+        if (layout) layout(size);
+    }
+};
+
+}  // namespace
+
+void onCanvasSize(engine::GameObject* object, std::function<void(engine::Vec2)> layout) {
+    // Laid out at once as well: a builder that reads sizes right after the call sees them placed.
+    layout(engine::canvasSize());
+    object->addComponent<CanvasLayout>()->layout = std::move(layout);
+}
 
 engine::GameObject* rect(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
                          engine::Vec2 size) {
@@ -16,7 +44,9 @@ engine::GameObject* rect(engine::GameObject* parent, const std::string& name, en
 }
 
 engine::GameObject* fill(engine::GameObject* parent, const std::string& name) {
-    return rect(parent, name, {0, 0}, {engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight});
+    engine::GameObject* go = rect(parent, name, {0, 0}, engine::canvasSize());
+    onCanvasSize(go, [go](engine::Vec2 canvas) { go->transform.size = canvas; });
+    return go;
 }
 
 engine::Image* image(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
@@ -27,10 +57,36 @@ engine::Image* image(engine::GameObject* parent, const std::string& name, engine
     return img;
 }
 
+engine::Image* backdrop(engine::GameObject* parent, const std::string& name, engine::Color color,
+                        engine::SpritePtr sprite, bool taps) {
+    auto* img = fill(parent, name)->addComponent<engine::Image>();
+    img->color = color;
+    img->sprite = std::move(sprite);
+    img->raycastTarget = taps;
+    return img;
+}
+
+engine::Image* picture(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
+                       engine::Vec2 size, engine::SpritePtr sprite, bool taps) {
+    engine::Image* img = image(parent, name, pos, size, engine::Color::white(), std::move(sprite));
+    img->raycastTarget = taps;
+    return img;
+}
+
 engine::Image* panel(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
                      engine::Color top, engine::Color bottom, float radius, float gloss,
                      engine::Color border) {
-    using engine_media::toMediaColor;
+    return image(parent, name, pos, size, engine::Color::white(),
+                 panelFace(size, top, bottom, radius, gloss, border));
+}
+
+float fitScale(engine::Vec2 size, engine::Vec2 canvas) {
+    constexpr float kMargin = 24;
+    return std::min({1.f, (canvas.x - kMargin) / size.x, (canvas.y - kMargin) / size.y});
+}
+
+engine::SpritePtr panelFace(engine::Vec2 size, engine::Color top, engine::Color bottom, float radius,
+                            float gloss, engine::Color border) {
     media::FaceStyle f;
     f.width = int(size.x);
     f.height = int(size.y);
@@ -42,7 +98,21 @@ engine::Image* panel(engine::GameObject* parent, const std::string& name, engine
         f.border = 4;
         f.borderColor = toMediaColor(border);
     }
-    return image(parent, name, pos, size, engine::Color::white(), engine_media::toSprite(media::face(f), ""));
+    return engine_media::toSprite(media::face(f), "");
+}
+
+engine::SpritePtr panelSprite(engine::Vec2 size, float radius, engine::Color top, engine::Color bottom,
+                              float border, engine::Color borderColor, bool shadow) {
+    media::PanelStyle st;
+    st.width = int(size.x);
+    st.height = int(size.y);
+    st.radius = radius;
+    st.fill = toMediaColor(top);
+    st.fillBottom = toMediaColor(bottom);
+    st.borderWidth = border;
+    st.border = toMediaColor(borderColor);
+    st.shadow = shadow;
+    return engine_media::toSprite(media::panel(st), "panel");
 }
 
 engine::Text* text(engine::GameObject* parent, const std::string& name, const std::string& content,
@@ -65,6 +135,38 @@ BasicButton* button(engine::GameObject* parent, const std::string& name, const s
     face->gameObject()->addComponent<engine::Button>();
     text(face->gameObject(), "Label", label, {0, 4}, size, fontSize, engine::Color::white(), true);
     return face->gameObject()->addComponent<BasicButton>();
+}
+
+BasicButton* faceButton(engine::GameObject* parent, const std::string& name, const std::string& label,
+                        engine::Vec2 pos, engine::Vec2 size, engine::SpritePtr face,
+                        const std::string& iconPath, int fontSize) {
+    engine::GameObject* go = picture(parent, name, pos, size, std::move(face), true)->gameObject();
+    go->addComponent<engine::Button>();
+    engine::Image* front = nullptr;
+    if (!iconPath.empty()) {
+        // Alone the icon sits in the middle; with a label it leads on the left.
+        const float iconSize = std::min(size.x, size.y) * 0.55f;
+        const float x = label.empty() ? 0 : -size.x / 2 + size.y * 0.55f;
+        front = picture(go, "Icon", {x, 0}, {iconSize, iconSize}, engine::resources().loadSprite(iconPath));
+        front->preserveAspect = true;
+    }
+    if (!label.empty()) {
+        const float x = iconPath.empty() ? 0 : size.y * 0.25f;
+        const float w = iconPath.empty() ? size.x - 16 : size.x - size.y * 0.5f;
+        text(go, "Label", label, {x, 0}, {w, size.y}, fontSize, engine::Color::white(), true);
+    }
+    auto* b = go->addComponent<BasicButton>();
+    b->frontImage = front;
+    return b;
+}
+
+BasicButton* plainButton(engine::GameObject* parent, const std::string& name, const std::string& label,
+                         engine::Vec2 pos, engine::Vec2 size, const std::string& iconPath, int fontSize) {
+    return faceButton(
+        parent, name, label, pos, size,
+        panelSprite(size, std::min(size.x, size.y) / 2, engine::Color::rgba8(0x34, 0x42, 0x5E),
+                    engine::Color::rgba8(0x22, 0x2B, 0x3D), 4, engine::Color::rgba8(0x8F, 0xA3, 0xC8)),
+        iconPath, fontSize);
 }
 
 engine::Toggle* choice(engine::GameObject* parent, const std::string& name, const std::string& label,
@@ -103,9 +205,8 @@ engine::Slider* slider(engine::GameObject* parent, const std::string& name, engi
     fillImage->raycastTarget = false;
     engine::Image* handle =
         image(area->gameObject(), "Handle", {0, 0}, {64, 64}, engine::Color::white(),
-              engine_media::toSprite(media::roundFace(64, engine_media::toMediaColor(color::cream), 4,
-                                                      engine_media::toMediaColor(color::gold)),
-                                     ""));
+              engine_media::toSprite(
+                  media::roundFace(64, toMediaColor(color::cream), 4, toMediaColor(color::gold)), ""));
     handle->raycastTarget = false;
     auto* s = area->gameObject()->addComponent<engine::Slider>();
     s->fillRect = fillImage->gameObject();
