@@ -8,6 +8,8 @@
 #include "app/GameController.h"
 #include "board_view/Board.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Widgets.h"
 #include "rules/ktBoard.h"
 #include "rules/ktCoordinateMoves.h"
@@ -20,6 +22,8 @@
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogManager.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
+#include "shell/ui/overlays/ToastManager.h"
+#include "shell/ui/records/RecordsPopup.h"
 
 namespace game {
 namespace {
@@ -62,6 +66,38 @@ std::vector<std::string> resultLines(GameOverWindow* window) {
     return out;
 }
 
+// The first object of that name, shown (active down from its root), in the subtree below root, leaving
+// out the subtree of `skip`.
+const engine::GameObject* findShown(const engine::GameObject& root, const std::string& name,
+                                    const engine::GameObject* skip = nullptr) {
+    for (const auto& c : root.children()) {
+        if (c.get() == skip || !c->activeInHierarchy() || c->isDestroyPending()) continue;
+        if (c->name() == name) return c.get();
+        if (const engine::GameObject* found = findShown(*c, name, skip)) return found;
+    }
+    return nullptr;
+}
+
+// The same in every loaded scene.
+const engine::GameObject* findShown(engine::App& app, const std::string& name,
+                                    const engine::GameObject* skip) {
+    engine::SceneManager& sm = app.engine().scenes();
+    std::vector<const engine::Scene*> scenes{&sm.persistentScene()};
+    for (const auto& scene : sm.scenes()) scenes.push_back(scene.get());
+    for (const engine::Scene* scene : scenes)
+        for (const auto& r : scene->roots()) {
+            if (r.get() == skip || !r->activeInHierarchy() || r->isDestroyPending()) continue;
+            if (r->name() == name) return r.get();
+            if (const engine::GameObject* found = findShown(*r, name, skip)) return found;
+        }
+    return nullptr;
+}
+
+const engine::GameObject* resultPanel(GameplayController* gc) {
+    GameOverWindow* w = gc->gameOverWindow;
+    return w && w->isShown() && w->PopupObj ? w->PopupObj->gameObject() : nullptr;
+}
+
 }  // namespace
 
 std::string TestBridge::state() const {
@@ -76,6 +112,10 @@ std::string TestBridge::state() const {
     s["result"] = nullptr;
     s["reason"] = nullptr;
     s["thinking"] = false;
+    // The toast on the screen, if any: refusals (a full storage, the clipboard) are told this way.
+    s["toast"] = nullptr;
+    if (ToastV2* toast = ToastManager::Instance()._lastToast.get(); toast && toast->_content)
+        s["toast"] = toast->_content->text;
     if (gc) {
         s["mode"] = std::string(gameModeName(GameController::Instance().getCurrentMode()).option);
         s["playerIsWhite"] = gc->playerIsWhite;
@@ -98,26 +138,40 @@ const engine::GameObject* TestBridge::control(const std::string& name, engine::V
         MenuController* m = readyMenu(_app);
         if (!m) return nullptr;
         const std::map<std::string, BasicButton*> buttons{
-            {"easy", m->EasyBtn},     {"medium", m->MediumBtn},  {"hard", m->HardBtn},
-            {"expert", m->ExpertBtn}, {"two", m->TwoPlayersBtn}, {"settings", m->SettingsBtn}};
+            {"easy", m->EasyBtn},      {"medium", m->MediumBtn},  {"hard", m->HardBtn},
+            {"expert", m->ExpertBtn},  {"two", m->TwoPlayersBtn}, {"settings", m->SettingsBtn},
+            {"records", m->RecordsBtn}};
         if (auto it = buttons.find(item); it != buttons.end()) target = of(it->second);
     } else if (GameplayController* gc = liveGame(); gc && group == "game" && gc->_gameUI) {
         if (item == "home") target = of(gc->_gameUI->ButtonHome);
         if (item == "undo") target = of(gc->_gameUI->ButtonUndo);
         if (item == "settings") target = of(gc->_gameUI->ButtonSettings);
-        if (ReviewBar* r = gc->reviewBar) {
-            if (item == "ReviewBack") target = of(r->ReviewBack);
-            if (item == "ReviewForward") target = of(r->ReviewForward);
-            if (item == "Flip") target = of(r->Flip);
-            if (item == "ShowResult") target = of(r->ShowResult);
+        // The newer controls are found by name, wherever the layout has put them; the result window
+        // has a Copy PGN of its own, which "result:copypgn" names.
+        const std::map<std::string, std::string> named{{"hint", "Hint"},
+                                                       {"resign", "Resign"},
+                                                       {"copypgn", "CopyPgn"},
+                                                       {"flip", "Flip"},
+                                                       {"reviewback", "ReviewBack"},
+                                                       {"reviewforward", "ReviewForward"},
+                                                       {"showresult", "ShowResult"}};
+        if (auto it = named.find(item); it != named.end())
+            target = findShown(_app, it->second, resultPanel(gc));
+    } else if (gc && group == "result") {
+        const engine::GameObject* panel = resultPanel(gc);
+        if (item == "continue" && gc->gameOverWindow) target = of(gc->gameOverWindow->continueButton);
+        if (item == "putaside" && panel) target = findShown(*panel, "PutAside");
+        if (item == "copypgn" && panel) target = findShown(*panel, "CopyPgn");
+    } else if (group == "movelist" && gc && !item.empty() &&
+               item.find_first_not_of("0123456789") == std::string::npos) {
+        // The entry of ply N, while the strip shows it.
+        if (const engine::GameObject* list = findShown(_app, "MoveList", nullptr))
+            target = findShown(*list, "Ply" + item);
+    } else if (group == "records") {
+        for (RecordsPopup* popup : engine::findObjectsOfType<RecordsPopup>()) {
+            if (item == "reset") target = of(popup->ResetButton);
+            if (item == "close") target = of(popup->CloseButton);
         }
-        // "MoveList/Ply<N>": the move list's entry of ply N, while it is in sight.
-        if (item.rfind("MoveList/Ply", 0) == 0 && gc->moveListView)
-            target = gc->moveListView->gameObject()->find(item.substr(9));
-    } else if (gc && group == "result" && item == "PutAside" && gc->reviewBar) {
-        target = of(gc->reviewBar->PutAside);
-    } else if (gc && group == "result" && item == "continue" && gc->gameOverWindow) {
-        target = of(gc->gameOverWindow->continueButton);
     } else if (gc && group == "picker" && item == "play" && gc->playWindow) {
         target = of(gc->playWindow->playBtn);
     } else if (gc && group == "promotion" && gc->PromotionPopup) {

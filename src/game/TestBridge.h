@@ -2,7 +2,7 @@
 // The browser's test interface (window.chessTest), read from the running session: the page's own
 // script turns these JSON texts into objects. Plain C++, so desktop tests drive it too.
 //   state()      {"scene": "loading"|"menu"|"game", "mode", "playerIsWhite", "moves", "fen", "result",
-//                 "reason", "thinking"} (the page adds "saved")
+//                 "reason", "thinking", "toast": the toast shown now or null} (the page adds "saved")
 //   point(name)  {"x", "y"} as fractions of the window (0..1) of a named control's centre, or null unless a
 //                tap there reaches that control: "menu:easy", "game:undo", "square:e2", ...
 #include <optional>

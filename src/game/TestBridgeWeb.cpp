@@ -1,21 +1,28 @@
 // The page's calls into the game (web/pre.js wraps them as window.chessTest and the back gesture).
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "ai/agent/AIAgent.h"
 #include "game/TestBridge.h"
 #include "platform/base/Log.h"
+#include "platform/base/MainThread.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Event.h"
+#include "rules/RulesFen.h"
 #include "shell/ui/overlays/ToastManager.h"
 
 namespace game {
 namespace {
 
 engine::App* g_app = nullptr;
-std::string g_reply;  // the last answer, alive until the next call
+std::string g_reply;   // the last answer, alive until the next call
+double g_started = 0;  // ms, when the page's game started
+bool g_toldRefusal = false;
 
 const char* answer(const std::function<std::string()>& make) {
     try {
@@ -29,8 +36,22 @@ const char* answer(const std::function<std::string()>& make) {
 
 }  // namespace
 
+// The browser's callbacks come between frames: the toast is built by the next frame, as any other is.
+void toastInFrame(const std::string& text) {
+    platform::MainThread::post([text] { ToastManager::Instance().ShowToast(text); });
+}
+
 void attachPageBridge(engine::App& app) {
     g_app = &app;
+    g_started = emscripten_get_now();
+}
+
+std::string stats() {
+    const double seconds = (emscripten_get_now() - g_started) / 1000.0;
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"frames\": %llu, \"seconds\": %.3f}", g_app->engine().framesDrawn(),
+                  seconds);
+    return text;
 }
 
 }  // namespace game
@@ -51,14 +72,78 @@ EMSCRIPTEN_KEEPALIVE void chess_back() {
     if (game::g_app) game::g_app->pressBack();
 }
 
-// The browser refused to store the data folder (storage full, private mode).
+// The browser refused to store the data folder (storage full, private mode): the player hears of it
+// once, as on the desktop when a write fails, until a copy goes through again.
 EMSCRIPTEN_KEEPALIVE void chess_storage_refused(const char* reason) {
     try {
-        const std::string text = std::string("cannot write the saved data: ") + (reason ? reason : "refused");
+        const std::string text = std::string("Your game cannot be saved: ") + (reason ? reason : "refused");
         platform::Log::debug(text);
-        ToastManager::Instance().ShowToast(text);
+        if (!game::g_toldRefusal) game::toastInFrame(text);
+        game::g_toldRefusal = true;
     } catch (...) {
         platform::Log::debug("cannot show the storage toast");
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void chess_storage_stored() {
+    game::g_toldRefusal = false;
+}
+
+// The browser's clipboard turned the text down after the call had returned.
+EMSCRIPTEN_KEEPALIVE void chess_clipboard_refused(const char* reason) {
+    try {
+        game::toastInFrame(std::string("The clipboard refused the game: ") + (reason ? reason : "refused"));
+    } catch (...) {
+        platform::Log::debug("cannot show the clipboard toast");
+    }
+}
+
+// {"frames", "seconds"}: frames drawn since the game started, and over how long.
+EMSCRIPTEN_KEEPALIVE const char* chess_test_stats() {
+    return game::answer([] { return game::stats(); });
+}
+
+// {"width", "height"}: the game's canvas in units, and {"left", "top", "right", "bottom"}: where its
+// corners are shown, as fractions of the page's canvas (0, 0, 1, 1 when nothing is letterboxed).
+EMSCRIPTEN_KEEPALIVE const char* chess_test_canvas() {
+    return game::answer([] {
+        const engine::Vec2 size = game::g_app->engine().canvasSize();
+        const engine::Vec2 a = game::g_app->canvasToWindowFraction({0, 0});
+        const engine::Vec2 b = game::g_app->canvasToWindowFraction(size);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "{\"width\": %.0f, \"height\": %.0f, \"left\": %.4f, \"top\": %.4f, \"right\": %.4f, "
+                      "\"bottom\": %.4f}",
+                      double(size.x), double(size.y), double(a.x), double(a.y), double(b.x), double(b.y));
+        return std::string(text);
+    });
+}
+
+// Leaving the page: with --stats (the page's "?stats"), the same line the desktop prints at exit.
+EMSCRIPTEN_KEEPALIVE void chess_page_hidden() {
+    if (!game::g_app || !game::g_app->config().stats) return;
+    const double seconds = (emscripten_get_now() - game::g_started) / 1000.0;
+    std::printf("frames %llu drawn in %.1f s\n", game::g_app->engine().framesDrawn(), seconds);
+    std::fflush(stdout);
+}
+
+// Milliseconds the computer of `level` (0 easy .. 3 expert) takes to choose a move in the position,
+// book off: the search alone, from Solve to its answer, with no frame in between. -1 for a FEN that
+// does not read.
+EMSCRIPTEN_KEEPALIVE double chess_test_search(const char* fen, int level) {
+    try {
+        auto board = rulesBoardFromFEN(fen ? fen : "");
+        if (!board) return -1;
+        AIAgent agent(std::clamp(level, 0, 3));
+        agent.setBookEnabled(false);
+        bool answered = false;
+        const double start = emscripten_get_now();
+        agent.Solve(*board, [&answered](const ktMovePtr&) { answered = true; });
+        platform::MainThread::drainUntil([&] { return answered || !agent.isSolving(); });
+        return emscripten_get_now() - start;
+    } catch (const std::exception& ex) {
+        platform::Log::debug(std::string("search timing: ") + ex.what());
+        return -1;
     }
 }
 }

@@ -67,4 +67,16 @@ async function tap(page, name) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-module.exports = { launch, openPage, state, until, tap, PHONE };
+// Taps a control until pred(state) holds: a control that is still sliding in does not take a tap yet.
+async function tapUntil(page, name, pred, what) {
+  for (let attempt = 0; ; ++attempt) {
+    await tap(page, name);
+    try {
+      return await until(page, pred, what, 3000);
+    } catch (e) {
+      if (attempt === 4) throw e;
+    }
+  }
+}
+
+module.exports = { launch, openPage, state, until, tap, tapUntil, PHONE };

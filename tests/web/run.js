@@ -1,9 +1,11 @@
 // The web build's browser tests: headless Chromium at a phone's viewport playing the served site through
-// real touches. Usage: node tests/web/run.js http://127.0.0.1:PORT/   (scripts/web-test serves the site)
+// real touches. Usage: node tests/web/run.js http://127.0.0.1:PORT/ [NAME_PART]   (scripts/web-test serves
+// the site and passes its arguments on)
 const assert = require('assert');
-const { launch, openPage, state, until, tap } = require('./browser');
+const { launch, openPage, state, until, tap, tapUntil, PHONE } = require('./browser');
 
 const url = process.argv[2];
+const only = process.argv[3];  // runs only the tests whose names contain it
 if (!url) {
   console.error('usage: run.js SITE_URL');
   process.exit(2);
@@ -119,11 +121,141 @@ test('a damaged saved game gives "Load Error", not a dead page', async (browser,
   await page.close();
 });
 
+test("the canvas takes the page's shape in both orientations; an idle menu draws nothing", async (browser, log) => {
+  const page = await openPage(browser, url, log);
+  await until(page, menu, 'the menu');
+  const frames = (n) => page.evaluate((k) => new Promise((done) => {
+    const next = () => (--k <= 0 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+  for (const [width, height] of [[390, 844], [844, 390], [768, 1024]]) {
+    await page.setViewport({ ...PHONE, width, height, isLandscape: width > height });
+    // The resize reaches the game with the next frame.
+    await frames(3);
+    const shown = await page.evaluate(() => ({
+      canvas: window.chessTest.canvas(), pixels: [Module.canvas.width, Module.canvas.height],
+      page: [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]
+    }));
+    const where = `${width}x${height}: ${JSON.stringify(shown)}`;
+    assert.deepStrictEqual(shown.pixels, shown.page, 'device pixels ' + where);
+    const { canvas } = shown;
+    assert.strictEqual(Math.min(canvas.width, canvas.height), 1080, 'short side ' + where);
+    assert.ok(Math.abs(canvas.width / canvas.height - width / height) < 0.01, 'shape ' + where);
+    for (const [edge, at] of [['left', 0], ['top', 0], ['right', 1], ['bottom', 1]])
+      assert.ok(Math.abs(canvas[edge] - at) < 0.002, `no bar at the ${edge}, ${where}`);
+    assert.ok(await page.evaluate(() => window.chessTest.point('menu:easy')), 'the menu takes taps ' + where);
+  }
+  // Once the menu has settled, refreshes go by with no frame drawn.
+  let drawn = -1;
+  for (let i = 0; i < 100; ++i) {
+    const now = (await page.evaluate(() => window.chessTest.stats())).frames;
+    if (now === drawn) break;
+    drawn = now;
+    await frames(10);
+  }
+  await frames(60);
+  assert.strictEqual((await page.evaluate(() => window.chessTest.stats())).frames, drawn, 'frames drawn while idle');
+  await page.setViewport(PHONE);
+  await page.close();
+});
+
+test('the newer controls by touch: flip, move list, review, Copy PGN, resign, put aside, records',
+  async (browser, log) => {
+  const origin = new URL(url).origin;
+  await browser.defaultBrowserContext().overridePermissions(origin,
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await openPage(browser, url, log);
+  const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+  await until(page, menu, 'the menu');
+  await tap(page, 'menu:two');
+  await until(page, (s) => s.scene === 'game' && s.mode === 'two' && s.moves.length === 0, 'a new two-player game');
+  await play(page, 'e2', 'e4');
+  await play(page, 'e7', 'e5');
+
+  const e2 = await page.evaluate(() => window.chessTest.point('square:e2'));
+  await tap(page, 'game:flip');
+  await page.waitForFunction((before) => {
+    const p = window.chessTest.point('square:e2');
+    return p && Math.abs(p.y - before.y) > 50;
+  }, { timeout: 10000 }, e2);
+  await tap(page, 'game:flip');
+
+  // The move list and the arrows reach their controls; coming forward again gives the turn back.
+  await tap(page, 'movelist:1');
+  await tap(page, 'game:reviewback');
+  await tap(page, 'game:reviewforward');
+  await tap(page, 'movelist:2');
+  await play(page, 'g1', 'f3');
+
+  await tap(page, 'game:copypgn');
+  await until(page, (s) => s.toast === 'PGN copied', 'the Copy PGN toast');
+  const text = await clipboard();
+  assert.match(text, /1\. e4 e5 2\. Nf3/, 'the PGN on the clipboard: ' + text);
+
+  // Black, to move, gives up.
+  await tap(page, 'game:resign');
+  await tapUntil(page, 'dialog:yes', (s) => s.result !== null, 'the result window after resigning');
+  await tap(page, 'result:copypgn');
+  await page.waitForFunction(() => navigator.clipboard.readText().then((t) => /\b1-0\s*$/.test(t)),
+    { timeout: 10000 });
+  await tapUntil(page, 'result:putaside', (s) => s.result === null, 'the result window put aside');
+  await tapUntil(page, 'game:showresult', (s) => s.result !== null, 'the result window again');
+
+  await page.goBack();
+  await until(page, menu, 'the menu');
+  await tap(page, 'menu:records');
+  await page.waitForFunction(() => window.chessTest.point('records:reset'), { timeout: 10000 });
+  await tap(page, 'records:close');
+  await page.waitForFunction(() => !window.chessTest.point('records:close'), { timeout: 10000 });
+  await page.close();
+});
+
+test('a write the browser refuses is told by a toast', async (browser, log) => {
+  const page = await openPage(browser, url, log);
+  await until(page, menu, 'the menu');
+  await tap(page, 'menu:two');
+  await until(page, (s) => s.scene === 'game' && s.mode === 'two', 'the two-player game');
+  // Every toast shown from now on, noted at each refresh.
+  await page.evaluate(() => {
+    window.toasts = [];
+    const note = () => {
+      const t = window.chessTest.state().toast;
+      if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+    const syncfs = FS.syncfs;
+    FS.syncfs = (populate, done) => (populate ? syncfs(populate, done)
+      : done(new DOMException('The quota has been exceeded.', 'QuotaExceededError')));
+  });
+  const before = (await state(page)).moves.length;
+  await play(page, ...(before % 2 ? ['e7', 'e6'] : ['d2', 'd3']));
+  await page.waitForFunction(() => window.toasts.some((t) => t.startsWith('Your game cannot be saved')),
+    { timeout: 20000 });
+  const toasts = await page.evaluate(() => window.toasts);
+  assert.deepStrictEqual(toasts, ['Your game cannot be saved: The quota has been exceeded.'], 'told once');
+  await page.close();
+});
+
+test('with ?stats leaving the page prints the frames drawn', async (browser, log) => {
+  const page = await openPage(browser, url + '?stats', log);
+  await until(page, menu, 'the menu');
+  const { frames, seconds } = await page.evaluate(() => window.chessTest.stats());
+  assert.ok(frames > 0 && seconds > 0, `stats ${frames} ${seconds}`);
+  // Closing the tab is leaving the page.
+  await page.close();
+  const line = log.find((l) => /^frames \d+ drawn in \d+\.\d s$/.test(l));
+  assert.ok(line, 'the stats line in the console');
+  assert.ok(+line.split(' ')[1] >= frames, line);
+});
+
 (async () => {
+  const chosen = tests.filter((t) => !only || t.name.includes(only));
   const browser = await launch();
   let failed = 0;
   try {
-    for (const t of tests) {
+    for (const t of chosen) {
       const log = [];
       const started = Date.now();
       try {
@@ -139,6 +271,7 @@ test('a damaged saved game gives "Load Error", not a dead page', async (browser,
     await browser.close();
     browser.cleanup();
   }
-  console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+  const n = chosen.length;
+  console.log(failed ? `${failed} of ${n} browser tests failed` : `all ${n} browser tests passed`);
   process.exit(failed ? 1 : 0);
 })();

@@ -301,7 +301,7 @@ void ChessEngine::RebuildCaches() {
         }
 }
 
-bool ChessEngine::AddPlyMove(int from, int to, int bits) {
+bool ChessEngine::AddPlyMove(int from, int to, int bits) noexcept {
     if ((bits & MOVE_PAWN) && (side == LIGHT ? to <= H8 : to >= A1))
         return AddPlyPromotionMove(from, to, bits);
     int& end = moveIndexList[ply + 1];
@@ -313,7 +313,7 @@ bool ChessEngine::AddPlyMove(int from, int to, int bits) {
     return true;
 }
 
-bool ChessEngine::AddPlyPromotionMove(int from, int to, int bits) {
+bool ChessEngine::AddPlyPromotionMove(int from, int to, int bits) noexcept {
     int& end = moveIndexList[ply + 1];
     for (int p = KNIGHT; p <= QUEEN; ++p) {
         if (end >= _maxMov) return false;
@@ -327,7 +327,7 @@ bool ChessEngine::AddPlyPromotionMove(int from, int to, int bits) {
 
 // Pawns on their last rank are not refused by the reader, so every pawn target is bounds-checked.
 // The en passant captures onto ep, which both generators add last.
-bool ChessEngine::AddPlyEnPassantMoves() {
+bool ChessEngine::AddPlyEnPassantMoves() noexcept {
     if (ep == -1) return true;
     if (side == LIGHT) {
         if (col(ep) != 0 && ep + 7 < 64 && color[ep + 7] == LIGHT && piece[ep + 7] == PAWN &&
@@ -347,7 +347,7 @@ bool ChessEngine::AddPlyEnPassantMoves() {
     return true;
 }
 
-bool ChessEngine::GeneratePlyMoves() {
+bool ChessEngine::GeneratePlyMoves() noexcept {
     moveIndexList[ply + 1] = moveIndexList[ply];
     for (std::uint64_t own = _occupied[side]; own; own &= own - 1) {
         const int i = std::countr_zero(own);
@@ -400,7 +400,7 @@ bool ChessEngine::GeneratePlyMoves() {
     return AddPlyEnPassantMoves();
 }
 
-bool ChessEngine::GeneratePlyCaptureMoves() {
+bool ChessEngine::GeneratePlyCaptureMoves() noexcept {
     moveIndexList[ply + 1] = moveIndexList[ply];
     for (std::uint64_t own = _occupied[side]; own; own &= own - 1) {
         const int i = std::countr_zero(own);
@@ -440,7 +440,7 @@ bool ChessEngine::GeneratePlyCaptureMoves() {
     return AddPlyEnPassantMoves();
 }
 
-bool ChessEngine::Make(Move m) {
+bool ChessEngine::Make(Move m) noexcept {
     if (m.bits & MOVE_CASTLE) {
         if (InCheck(side)) return false;
         int rookFrom, rookTo;
@@ -520,7 +520,7 @@ bool ChessEngine::Make(Move m) {
     return true;
 }
 
-void ChessEngine::TakeBack() {
+void ChessEngine::TakeBack() noexcept {
     std::swap(side, xside);
     --ply;
     const HistoryMove& h = history[ply];
@@ -570,7 +570,7 @@ void ChessEngine::TakeBack() {
     }
 }
 
-bool ChessEngine::InCheck(int s) const {
+bool ChessEngine::InCheck(int s) const noexcept {
     const std::uint64_t kings = _pieces[s][KING];
     if (!kings) return true;
     return Attacks(std::countr_zero(kings), s ^ 1);
@@ -578,7 +578,7 @@ bool ChessEngine::InCheck(int s) const {
 
 // Looks outward from the square instead of scanning every piece of s: the answer is the same, since a
 // piece's walk reaches the square exactly when the reverse walk from the square first meets that piece.
-bool ChessEngine::Attacks(int square, int s) const {
+bool ChessEngine::Attacks(int square, int s) const noexcept {
     if (square < 0 || square > 63) return false;
     const int c = col(square);
     if (s == LIGHT) {
@@ -604,7 +604,7 @@ bool ChessEngine::Attacks(int square, int s) const {
     return false;
 }
 
-std::int32_t ChessEngine::GetHashCode() const {
+std::int32_t ChessEngine::GetHashCode() const noexcept {
     std::uint64_t h = 0;
     for (int s = 0; s < 64; ++s) {
         if (color[s] == EMPTY) continue;

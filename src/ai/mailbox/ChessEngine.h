@@ -84,16 +84,16 @@ class ChessEngine {
     bool Initialize(std::string_view fen);
     bool ParseFEN(std::string_view fen);
     // Both false when the move list would overflow MAX_MOV (the moves added so far stay).
-    bool GeneratePlyMoves();
-    bool GeneratePlyCaptureMoves();
-    bool AddPlyMove(int from, int to, int bits);
-    bool AddPlyEnPassantMoves();
-    bool AddPlyPromotionMove(int from, int to, int bits);
-    bool Make(Move move);
-    void TakeBack();
-    bool InCheck(int s) const;
-    bool Attacks(int square, int s) const;
-    std::int32_t GetHashCode() const;
+    bool GeneratePlyMoves() noexcept;
+    bool GeneratePlyCaptureMoves() noexcept;
+    bool AddPlyMove(int from, int to, int bits) noexcept;
+    bool AddPlyEnPassantMoves() noexcept;
+    bool AddPlyPromotionMove(int from, int to, int bits) noexcept;
+    bool Make(Move move) noexcept;
+    void TakeBack() noexcept;
+    bool InCheck(int s) const noexcept;
+    bool Attacks(int square, int s) const noexcept;
+    std::int32_t GetHashCode() const noexcept;
 
     // --- search ---
     // The engine's answer for a FEN: a book move while the full-move number is at most 5, else the best
@@ -104,11 +104,11 @@ class ChessEngine {
                                            std::optional<std::string_view> repetitionMoveCandidate, int depth,
                                            const CancelRequested& bgw = {});
     void Think(int depth, const CancelRequested& bgw = {});
-    int Search(int alpha, int beta, int depth);
-    int QuiescentSearch(int alpha, int beta);
-    void SortPV();
-    void QuickSortMoveList(int from, int to);
-    int PartitionMoveList(int from, int to);
+    int Search(int alpha, int beta, int depth) noexcept;
+    int QuiescentSearch(int alpha, int beta) noexcept;
+    void SortPV() noexcept;
+    void QuickSortMoveList(int from, int to) noexcept;
+    int PartitionMoveList(int from, int to) noexcept;
     // Stops a running search at its next node; callable from any thread.
     void AbortMove() { thinking.store(false, std::memory_order_seq_cst); }
     // Ends the search of the current request at its next node, keeping the best root move found so far.
@@ -121,13 +121,13 @@ class ChessEngine {
     void ClearStop() { _stopRequested.store(false, std::memory_order_seq_cst); }
 
     // --- evaluation ---
-    int Evaluate();
-    int EvalLightPawn(int sq);
-    int EvalDarkPawn(int sq);
-    int EvalLightKing(int sq);
-    int EvalDarkKing(int sq);
-    int EvalLightKingPawn(int f);
-    int EvalDarkKingPawn(int f);
+    int Evaluate() noexcept;
+    int EvalLightPawn(int sq) noexcept;
+    int EvalDarkPawn(int sq) noexcept;
+    int EvalLightKing(int sq) noexcept;
+    int EvalDarkKing(int sq) noexcept;
+    int EvalLightKingPawn(int f) noexcept;
+    int EvalDarkKingPawn(int f) noexcept;
 
     // --- tools ---
     // Leaf count of the pseudo-legal moves filtered by Make, from the current position.

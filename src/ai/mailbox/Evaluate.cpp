@@ -63,7 +63,7 @@ const std::array<int, 64> ChessEngine::kingEndgamePcSq = {
       0,  10,  20,  30,  30,  20,  10,   0};
 // clang-format on
 
-int ChessEngine::Evaluate() {
+int ChessEngine::Evaluate() noexcept {
     // pawnRank from the pawn bitboards: per file the highest-index White pawn (its row is the largest) and
     // the lowest-index Black pawn; a file without one keeps the sentinel 0 or 7.
     const std::uint64_t whitePawns = _pieces[LIGHT][PAWN];
@@ -127,7 +127,7 @@ int ChessEngine::Evaluate() {
     return score[side] - score[xside];
 }
 
-int ChessEngine::EvalLightPawn(int sq) {
+int ChessEngine::EvalLightPawn(int sq) noexcept {
     const int f = sq % 8 + 1;
     const int row = sq / 8;
     int r = pawnPcSq[sq];
@@ -142,7 +142,7 @@ int ChessEngine::EvalLightPawn(int sq) {
     return r;
 }
 
-int ChessEngine::EvalDarkPawn(int sq) {
+int ChessEngine::EvalDarkPawn(int sq) noexcept {
     const int f = sq % 8 + 1;
     const int row = sq / 8;
     int r = pawnPcSq[flip[sq]];
@@ -157,7 +157,7 @@ int ChessEngine::EvalDarkPawn(int sq) {
     return r;
 }
 
-int ChessEngine::EvalLightKing(int sq) {
+int ChessEngine::EvalLightKing(int sq) noexcept {
     int r = kingPcSq[sq];
     const int c = sq % 8;
     if (c < 3) {
@@ -171,7 +171,7 @@ int ChessEngine::EvalLightKing(int sq) {
     return r * pieceMat[DARK] / 3100;
 }
 
-int ChessEngine::EvalDarkKing(int sq) {
+int ChessEngine::EvalDarkKing(int sq) noexcept {
     int r = kingPcSq[flip[sq]];
     const int c = sq % 8;
     if (c < 3) {
@@ -185,7 +185,7 @@ int ChessEngine::EvalDarkKing(int sq) {
     return r * pieceMat[LIGHT] / 3100;
 }
 
-int ChessEngine::EvalLightKingPawn(int f) {
+int ChessEngine::EvalLightKingPawn(int f) noexcept {
     int r = 0;
     switch (pawnRank[LIGHT][f]) {
         case 6:
@@ -216,7 +216,7 @@ int ChessEngine::EvalLightKingPawn(int f) {
     return r;
 }
 
-int ChessEngine::EvalDarkKingPawn(int f) {
+int ChessEngine::EvalDarkKingPawn(int f) noexcept {
     int r = 0;
     switch (pawnRank[DARK][f]) {
         case 1:

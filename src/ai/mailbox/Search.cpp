@@ -84,7 +84,7 @@ void ChessEngine::Think(int depth, const CancelRequested& bgw) {
     }
 }
 
-int ChessEngine::Search(int alpha, int beta, int depth) {
+int ChessEngine::Search(int alpha, int beta, int depth) noexcept {
     ++nodes;
     if (!thinking.load(std::memory_order_acquire)) {
         _failed = true;
@@ -126,7 +126,7 @@ int ChessEngine::Search(int alpha, int beta, int depth) {
     return alpha;
 }
 
-int ChessEngine::QuiescentSearch(int alpha, int beta) {
+int ChessEngine::QuiescentSearch(int alpha, int beta) noexcept {
     ++nodes;
     if (!thinking.load(std::memory_order_acquire)) {
         _failed = true;
@@ -162,7 +162,7 @@ int ChessEngine::QuiescentSearch(int alpha, int beta) {
     return alpha;
 }
 
-void ChessEngine::SortPV() {
+void ChessEngine::SortPV() noexcept {
     followPV = false;
     const Move want = pvAt(0, ply);
     for (int i = moveIndexList[ply]; i < moveIndexList[ply + 1]; ++i) {
@@ -174,7 +174,7 @@ void ChessEngine::SortPV() {
     }
 }
 
-void ChessEngine::QuickSortMoveList(int from, int to) {
+void ChessEngine::QuickSortMoveList(int from, int to) noexcept {
     while (from < to) {
         // A range already in non-increasing order is left exactly as it is by the partitioning below
         // (each pivot is a maximum, nothing is swapped), so the quadratic walk over it can be skipped.
@@ -187,7 +187,7 @@ void ChessEngine::QuickSortMoveList(int from, int to) {
     }
 }
 
-int ChessEngine::PartitionMoveList(int from, int to) {
+int ChessEngine::PartitionMoveList(int from, int to) noexcept {
     const int pivot = moveList[from].score;
     int i = from + 1;
     int j = to;

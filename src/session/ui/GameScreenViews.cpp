@@ -305,7 +305,7 @@ PromotionPopup* buildPromotionPopup(GameObject* parent) {
     auto* popup = root->addComponent<PromotionPopup>();
     popup->cvGroup = root->addComponent<engine::CanvasGroup>();
     // Dims the screen and keeps taps off the board and the buttons until a piece is chosen.
-    ui::backdrop(root, "Dim", Color(1, 1, 1, 0.6f), res.loadSprite("ui/backdrop"));
+    ui::backdrop(root, "Dim", Color{1, 1, 1, 0.6f}, res.loadSprite("ui/backdrop"));
 
     GameObject* frame =
         ui::picture(root, "Frame", {0, 0}, {800, 380},
@@ -341,7 +341,7 @@ T* windowShell(const std::string& name, GameObject* parent, float panelX, GameOb
     engine::Resources& res = engine::resources();
     GameObject* root = ui::fill(parent, name);
     T* w = root->addComponent<T>();
-    w->Window = ui::backdrop(root, "Window", Color(1, 1, 1, 0.8f), res.loadSprite("ui/fader"));
+    w->Window = ui::backdrop(root, "Window", Color{1, 1, 1, 0.8f}, res.loadSprite("ui/fader"));
     GameObject* fit = ui::rect(root, "Fit", {0, 0}, {900, 1100});
     parts.windowFits.push_back(fit);
     GameObject* panel =
