@@ -1,25 +1,14 @@
 #include "pgn/PgnWriter.h"
 
-#include <chrono>
-#include <ctime>
-
 #include "pgn/PgnReplay.h"
 #include "rules/ktCoordinateMoves.h"
+#include "rules/ktNotation.h"
 
 namespace pgn {
 namespace {
 
 // Export format keeps lines at most 79 characters long.
 constexpr std::size_t kLineLimit = 79;
-
-std::string today() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
-    return text;
-}
 
 std::string tagLine(const std::string& name, const std::string& value) {
     std::string escaped;
@@ -121,7 +110,7 @@ bool writeGame(const GameRecord& game, std::string& text, std::string& error) {
     text.clear();
     text += tagLine("Event", game.event);
     text += tagLine("Site", game.site);
-    text += tagLine("Date", game.date.empty() ? today() : game.date);
+    text += tagLine("Date", game.date.empty() ? ktNotation::pgnDate() : game.date);
     text += tagLine("Round", "-");
     text += tagLine("White", game.white);
     text += tagLine("Black", game.black);

@@ -195,3 +195,7 @@ int ktNotation::Read(const std::string& curgame) {
     }
     return read;
 }
+
+std::string ktNotation::pgnDate() {
+    return today();
+}

@@ -30,4 +30,6 @@ class ktNotation {
     // The algebraic text of a strict legal move of the side to move on b (before it is played).
     static std::string algebraic(ktBoard& b, const ktSimpleMove& m);
     static std::string coordinate(const ktSimpleMove& m);
+    // Today's date as a PGN Date tag's value, "2026.12.24" (local time).
+    static std::string pgnDate();
 };
