@@ -59,6 +59,11 @@ void GameplayController::Start() {
         gameOverWindow->copyPgnButton->OnClick = [self] {
             if (self) self->CopyPgn();
         };
+    // The back key over the result window leaves the finished game, as it does over the board.
+    if (gameOverWindow)
+        gameOverWindow->OnBackKey = [self] {
+            if (self) self->OnBackButtonPressed();
+        };
     if (playWindow) {
         playWindow->HasUnfinishedGame = [](GameModeType level) {
             const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));

@@ -66,15 +66,25 @@ TEST_F(AfterGameTest, UndoOverTheResultOrThePickerGoesOnWithTheSameColours) {
     }
 }
 
-TEST_F(AfterGameTest, ThePickersCloseButtonReturnsToTheResult) {
-    foolsMate();
-    toPicker();
-    ASSERT_TRUE(tapButton(gc()->playWindow->closeBtn));
-    frames(0.7f);
-    EXPECT_FALSE(gc()->playWindow->isShown());
-    EXPECT_EQ(resultTitle(), "Black wins");
-    frames(0.4f);
-    toPicker();  // and Continue leads on again
+// The close button and the back key both take the picker away and bring the result back; the game
+// screen stays.
+TEST_F(AfterGameTest, ThePickersCloseButtonAndTheBackKeyReturnToTheResult) {
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey);
+        GameplayController::startNewGame = true;
+        foolsMate();
+        toPicker();
+        if (backKey)
+            app.pressBack();
+        else
+            ASSERT_TRUE(tapButton(gc()->playWindow->closeBtn));
+        frames(0.7f);
+        ASSERT_NE(gc(), nullptr);
+        EXPECT_FALSE(gc()->playWindow->isShown());
+        EXPECT_EQ(resultTitle(), "Black wins");
+        frames(0.4f);
+        toPicker();  // and Continue leads on again
+    }
 }
 
 TEST_F(AfterGameTest, PlayOnALevelWithAnUnfinishedGameAsksFirst) {

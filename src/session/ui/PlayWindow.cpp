@@ -24,6 +24,10 @@ void PlayWindow::Awake() {
     wire(nextBtn, [](PlayWindow& w) { w.setGameDiff(true); });
     wire(playBtn, [](PlayWindow& w) { w.hide(true); });
     wire(closeBtn, [](PlayWindow& w) { w.hide(false); });
+    // The back key closes the picker as its close button does.
+    OnBackKey = [self] {
+        if (PlayWindow* w = self.get()) w->hide(false);
+    };
     for (std::size_t i = 0; i < pieceColor.size(); ++i) {
         if (!pieceColor[i]) continue;
         const int piece = static_cast<int>(i);
