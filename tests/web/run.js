@@ -178,7 +178,7 @@ test('the newer controls by touch: flip, move list, review, Copy PGN, resign, pu
   await page.waitForFunction((before) => {
     const p = window.chessTest.point('square:e2');
     return p && Math.abs(p.y - before.y) > 50;
-  }, { timeout: 10000 }, e2);
+  }, { timeout: 10000 }, e2).catch((e) => { throw new Error('the board to turn: ' + e.message); });
   await tap(page, 'game:flip');
 
   // The move list and the arrows reach their controls; coming forward again gives the turn back.
@@ -198,16 +198,25 @@ test('the newer controls by touch: flip, move list, review, Copy PGN, resign, pu
   await tapUntil(page, 'dialog:yes', (s) => s.result !== null, 'the result window after resigning');
   await tap(page, 'result:copypgn');
   await page.waitForFunction(() => navigator.clipboard.readText().then((t) => /\b1-0\s*$/.test(t)),
-    { timeout: 10000 });
+    { timeout: 10000 }).catch((e) => { throw new Error('the result on the clipboard: ' + e.message); });
   await tapUntil(page, 'result:putaside', (s) => s.result === null, 'the result window put aside');
   await tapUntil(page, 'game:showresult', (s) => s.result !== null, 'the result window again');
 
   await page.goBack();
   await until(page, menu, 'the menu');
   await tap(page, 'menu:records');
-  await page.waitForFunction(() => window.chessTest.point('records:reset'), { timeout: 10000 });
-  await tap(page, 'records:close');
-  await page.waitForFunction(() => !window.chessTest.point('records:close'), { timeout: 10000 });
+  await page.waitForFunction(() => window.chessTest.point('records:reset'), { timeout: 10000 })
+    .catch((e) => { throw new Error('the records page: ' + e.message); });
+  // A tap while the page still grows in can miss (the button moves under the finger): tap again.
+  for (let attempt = 0; ; ++attempt) {
+    await tap(page, 'records:close');
+    try {
+      await page.waitForFunction(() => !window.chessTest.point('records:close'), { timeout: 3000 });
+      break;
+    } catch (e) {
+      if (attempt === 4) throw new Error('the records page to close: ' + e.message);
+    }
+  }
   await page.close();
 });
 
