@@ -88,14 +88,21 @@ bool shapeWindow(const PopupWindow& p, Vec2 canvas) {
     return wide;
 }
 
+// The popup's controller on the window's root, wired to its fade, dimming layer and window.
+template <class T>
+T* attachPopup(const PopupWindow& p) {
+    auto* popup = p.root->addComponent<T>();
+    popup->cvGroup = p.root->addComponent<engine::CanvasGroup>();
+    popup->PopupBackOverlay = p.overlay;
+    popup->PopupRect = p.window->gameObject();
+    return popup;
+}
+
 GameObject* settingsPopup(GameObject* parent) {
     PopupWindow p = popupWindow(parent, "SettingsPopup", "Settings");
     GameObject* root = p.root;
-    auto* controller = root->addComponent<SettingsController>();
-    controller->cvGroup = root->addComponent<engine::CanvasGroup>();
-    controller->PopupBackOverlay = p.overlay;
+    auto* controller = attachPopup<SettingsController>(p);
     GameObject* w = p.window->gameObject();
-    controller->PopupRect = w;
 
     // The rows are built where the tall window has them; in the wide one the choices go left and the
     // sound and board rows right, each block moved as a whole.
@@ -192,11 +199,8 @@ GameObject* settingsPopup(GameObject* parent) {
 GameObject* recordsPopup(GameObject* parent) {
     PopupWindow p = popupWindow(parent, "RecordsPopup", "Records");
     GameObject* root = p.root;
-    auto* popup = root->addComponent<RecordsPopup>();
-    popup->cvGroup = root->addComponent<engine::CanvasGroup>();
-    popup->PopupBackOverlay = p.overlay;
+    auto* popup = attachPopup<RecordsPopup>(p);
     GameObject* w = p.window->gameObject();
-    popup->PopupRect = w;
 
     const char* names[RecordsPopup::kModes] = {"Easy", "Medium", "Hard", "Expert", "Two Players"};
     std::vector<GameObject*> rows;
