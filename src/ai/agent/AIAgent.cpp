@@ -16,7 +16,11 @@ void AIAgent::createEngine() {
         _aiEasy = std::make_unique<ktEngine>(2, 3);
     } else {
         _aiAdvance = std::make_unique<PelkorManager>();
-        _aiAdvance->InitEngineDifficulty(_aiLevel + 2);
+        if (_aiLevel == kMasterLevel) {
+            _aiAdvance->InitMaster();
+        } else {
+            _aiAdvance->InitEngineDifficulty(_aiLevel + 2);
+        }
         if (!_bookEnabled) _aiAdvance->setBookEnabled(false);
     }
 }
