@@ -1,9 +1,29 @@
 #include "ai/agent/AIAgent.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/base/Log.h"
 #include "rules/ktCoordinateMoves.h"
+#include "rules/ktDrawRules.h"
+
+namespace {
+
+// The FENs of the positions before the board's current one, back to the last capture or pawn move (no
+// earlier one can come back), oldest first.
+std::vector<std::string> earlierPositions(const ktBoard& board) {
+    const int plies = rules::pliesSinceCaptureOrPawnMove(board);
+    auto b = board.duplicate();
+    std::vector<std::string> out;
+    for (int i = 0; i < plies && !b->moves.empty(); ++i) {
+        b->revert();
+        out.push_back(b->boardToFEN());
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
 
 AIAgent::AIAgent(int level) : _aiLevel(level) {
     createEngine();
@@ -70,6 +90,7 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving) {
             if (request != _request) return;
             onAIAdvanceFinishSolving(text);
         };
+        if (_aiAdvance->isMaster()) _aiAdvance->masterHistory = earlierPositions(board);
         _aiAdvance->EngineMoveAsync(board.boardToFEN());
     }
 }

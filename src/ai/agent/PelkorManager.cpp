@@ -55,8 +55,8 @@ void PelkorManager::InitEngineDifficulty(int ai_level) {
 
 master::Limits PelkorManager::masterLevelLimits() {
     master::Limits l;
-    l.timeMs = 1000;
-    l.softTimeMs = 200;
+    l.timeMs = 700;
+    l.softTimeMs = 120;
     return l;
 }
 

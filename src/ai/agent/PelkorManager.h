@@ -40,7 +40,7 @@ class PelkorManager {
     master::Result masterResult;
     // The game's earlier positions (FENs, oldest first) for the next request; repetition reads them.
     std::vector<std::string> masterHistory;
-    // About 1 s at most a move, most moves far less: no new iteration starts after a fifth of it.
+    // Under 1 s a move, most moves far less: no new iteration starts after 120 ms, none runs past 700.
     static master::Limits masterLevelLimits();
 
     // Search depth of a difficulty (clamped to at most 6).

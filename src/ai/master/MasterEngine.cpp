@@ -155,7 +155,7 @@ bool MasterEngine::make(Move m) {
         k ^= pieceKey(c, ROOK, rookFrom) ^ pieceKey(c, ROOK, rookTo);
     }
     _keys.push_back(k);
-    _fiftyAt.push_back(e.fifty);
+    _fiftyAt.push_back(e.fifty == 0 ? 0 : _fiftyAt.back() + 1);
     return true;
 }
 
@@ -467,14 +467,15 @@ Result MasterEngine::search(std::string_view fen, const Limits& limits, const st
     for (const std::string& earlier : history) {
         if (!e.Initialize(earlier)) continue;
         _keys.push_back(fullKey());
-        _fiftyAt.push_back(e.fifty);
+        _fiftyAt.push_back(0);  // only the current position's reach is read
     }
     if (!e.Initialize(fen)) {
         _limits = nullptr;
         return result;
     }
     _keys.push_back(fullKey());
-    _fiftyAt.push_back(e.fifty);
+    // The history reaches back to the last capture or pawn move, whatever the FEN's clock says.
+    _fiftyAt.push_back(std::max(e.fifty, static_cast<int>(_keys.size()) - 1));
 
     _rootMoves.clear();
     for (const Move m : e.LegalMoves()) {

@@ -62,8 +62,8 @@ class MasterEngine {
     MasterEngine& operator=(const MasterEngine&) = delete;
 
     // The best move for the side to move of `fen`. `history` holds the FENs of the game's earlier
-    // positions, oldest first: a line that comes back to one of them (or to its own earlier position)
-    // scores as a draw. One request at a time per engine.
+    // positions since its last capture or pawn move, oldest first: a line that comes back to one of
+    // them (or to its own earlier position) scores as a draw. One request at a time per engine.
     Result search(std::string_view fen, const Limits& limits, const std::vector<std::string>& history = {},
                   const OnIteration& onIteration = {});
 
@@ -109,7 +109,7 @@ class MasterEngine {
     // Keys of the game's earlier positions, then of the line being searched; _keys.back() is the
     // current position's.
     std::vector<std::uint64_t> _keys;
-    std::vector<int> _fiftyAt;  // the half-move clock of each key's position
+    std::vector<int> _fiftyAt;  // per key: plies since the last capture or pawn move
 
     // The request being searched.
     const Limits* _limits = nullptr;
