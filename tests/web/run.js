@@ -107,6 +107,59 @@ test('the site installs and plays offline through the service worker', async (br
   await page.close();
 });
 
+// Master searches in its worker: while it thinks the page runs no long task, and a tap is answered.
+test('Master thinks off the main thread: no long task, a tap answered', async (browser, log) => {
+  const page = await openPage(browser, url, log);
+  // At pixel ratio 1 a frame of software GL draws well within 50 ms: a long task is then the search's.
+  await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+  await until(page, menu, 'the menu');
+  await tap(page, 'menu:master');
+  let s = await until(page, (s) => s.scene === 'game' && s.mode === 'master', 'the Master game');
+  if (!s.playerIsWhite) s = await until(page, (s) => s.moves.length === 1 && !s.thinking, 'the opening move');
+  // Each frame notes whether the computer thinks; every long task (over 50 ms) of the main thread is noted.
+  await page.evaluate(() => {
+    window.thinkingSpans = [];
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.longTasks.push({ start: e.startTime, duration: e.duration });
+    }).observe({ entryTypes: ['longtask'] });
+    let since = null;
+    const note = (now) => {
+      const thinking = window.chessTest.state().thinking;
+      if (thinking && since === null) since = now;
+      if (!thinking && since !== null) { window.thinkingSpans.push([since, now]); since = null; }
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+  });
+  // Moves out of the book, so that the answers after the first (a random move) are searched.
+  const mine = s.playerIsWhite ? [['a2', 'a3'], ['h2', 'h3'], ['b2', 'b3']] : [['a7', 'a6'], ['h7', 'h6'], ['b7', 'b6']];
+  for (const [i, [from, to]] of mine.entries()) {
+    const before = (await state(page)).moves.length;
+    await play(page, from, to);
+    if (i === mine.length - 1) {
+      // A tap while the computer thinks turns the board at once.
+      await until(page, (s) => s.thinking, 'the computer to think');
+      const e2 = await page.evaluate(() => window.chessTest.point('square:e2'));
+      await tap(page, 'game:flip');
+      const turned = await page.waitForFunction((before) => {
+        const p = window.chessTest.point('square:e2');
+        return p && Math.abs(p.y - before.y) > 50 && { thinking: window.chessTest.state().thinking };
+      }, { timeout: 10000 }, e2).catch((e) => { throw new Error('the board to turn: ' + e.message); });
+      assert.ok((await turned.jsonValue()).thinking, 'the board turned while the computer thought');
+    }
+    await until(page, (s) => s.moves.length === before + 2 && !s.thinking, "the computer's answer", 20000);
+  }
+  const { spans, tasks } = await page.evaluate(() => ({ spans: window.thinkingSpans, tasks: window.longTasks }));
+  const during = tasks.filter((t) => spans.some(([a, b]) => t.start < b && t.start + t.duration > a));
+  console.log('thinking spans (ms): ' + spans.map(([a, b]) => Math.round(b - a)).join(' ') +
+              '; long tasks while thinking: ' + JSON.stringify(during));
+  assert.ok(spans.length >= 2, 'the computer thought: ' + JSON.stringify(spans));
+  assert.deepStrictEqual(during, [], 'no main-thread task over 50 ms while Master thinks');
+  await page.setViewport(PHONE);
+  await page.close();
+});
+
 test('a damaged saved game gives "Load Error", not a dead page', async (browser, log) => {
   const page = await openPage(browser, url, log);
   await until(page, menu, 'the menu');
