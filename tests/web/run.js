@@ -116,17 +116,35 @@ test('Master thinks off the main thread: no long task, a tap answered', async (b
   await tap(page, 'menu:master');
   let s = await until(page, (s) => s.scene === 'game' && s.mode === 'master', 'the Master game');
   if (!s.playerIsWhite) s = await until(page, (s) => s.moves.length === 1 && !s.thinking, 'the opening move');
-  // Each frame notes whether the computer thinks; every long task (over 50 ms) of the main thread is noted.
+  // Each frame notes whether the computer thinks, and every long task (over 50 ms) of the main thread is
+  // noted. The frame that first sees the computer thinking taps Flip (a touch made in the page, at once:
+  // a tap from outside could come too late for a short search), and a later frame of the same search
+  // notes whether the board has turned.
   await page.evaluate(() => {
     window.thinkingSpans = [];
     window.longTasks = [];
+    window.turnedWhileThinking = 0;
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) window.longTasks.push({ start: e.startTime, duration: e.duration });
     }).observe({ entryTypes: ['longtask'] });
-    let since = null;
+    const touch = (type, p) => {
+      const t = new Touch({ identifier: 9, target: Module.canvas, clientX: p.x, clientY: p.y, pageX: p.x, pageY: p.y });
+      const list = type === 'touchend' ? [] : [t];
+      Module.canvas.dispatchEvent(new TouchEvent(type,
+        { touches: list, targetTouches: list, changedTouches: [t], bubbles: true, cancelable: true }));
+    };
+    let since = null, e2 = null;
     const note = (now) => {
       const thinking = window.chessTest.state().thinking;
-      if (thinking && since === null) since = now;
+      if (thinking && since === null) {
+        since = now;
+        e2 = window.chessTest.point('square:e2');
+        const flip = window.chessTest.point('game:flip');
+        if (flip) { touch('touchstart', flip); touch('touchend', flip); }
+      } else if (thinking && e2) {
+        const p = window.chessTest.point('square:e2');
+        if (p && Math.abs(p.y - e2.y) > 50) { window.turnedWhileThinking++; e2 = null; }
+      }
       if (!thinking && since !== null) { window.thinkingSpans.push([since, now]); since = null; }
       requestAnimationFrame(note);
     };
@@ -134,27 +152,18 @@ test('Master thinks off the main thread: no long task, a tap answered', async (b
   });
   // Moves out of the book, so that the answers after the first (a random move) are searched.
   const mine = s.playerIsWhite ? [['a2', 'a3'], ['h2', 'h3'], ['b2', 'b3']] : [['a7', 'a6'], ['h7', 'h6'], ['b7', 'b6']];
-  for (const [i, [from, to]] of mine.entries()) {
+  for (const [from, to] of mine) {
     const before = (await state(page)).moves.length;
     await play(page, from, to);
-    if (i === mine.length - 1) {
-      // A tap while the computer thinks turns the board at once.
-      await until(page, (s) => s.thinking, 'the computer to think');
-      const e2 = await page.evaluate(() => window.chessTest.point('square:e2'));
-      await tap(page, 'game:flip');
-      const turned = await page.waitForFunction((before) => {
-        const p = window.chessTest.point('square:e2');
-        return p && Math.abs(p.y - before.y) > 50 && { thinking: window.chessTest.state().thinking };
-      }, { timeout: 10000 }, e2).catch((e) => { throw new Error('the board to turn: ' + e.message); });
-      assert.ok((await turned.jsonValue()).thinking, 'the board turned while the computer thought');
-    }
     await until(page, (s) => s.moves.length === before + 2 && !s.thinking, "the computer's answer", 20000);
   }
-  const { spans, tasks } = await page.evaluate(() => ({ spans: window.thinkingSpans, tasks: window.longTasks }));
+  const { spans, tasks, turned } = await page.evaluate(() => (
+    { spans: window.thinkingSpans, tasks: window.longTasks, turned: window.turnedWhileThinking }));
   const during = tasks.filter((t) => spans.some(([a, b]) => t.start < b && t.start + t.duration > a));
   console.log('thinking spans (ms): ' + spans.map(([a, b]) => Math.round(b - a)).join(' ') +
-              '; long tasks while thinking: ' + JSON.stringify(during));
+              `; turned while thinking ${turned}; long tasks while thinking: ` + JSON.stringify(during));
   assert.ok(spans.length >= 2, 'the computer thought: ' + JSON.stringify(spans));
+  assert.ok(turned >= 1, 'a tap on Flip turned the board while the computer thought');
   assert.deepStrictEqual(during, [], 'no main-thread task over 50 ms while Master thinks');
   await page.setViewport(PHONE);
   await page.close();

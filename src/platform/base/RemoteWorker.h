@@ -30,7 +30,7 @@ class RemoteWorker {
 
   private:
     explicit RemoteWorker(std::string script);
-    State* _state;
+    [[maybe_unused]] State* _state;  // none on the desktop
 };
 
 }  // namespace platform
