@@ -204,6 +204,8 @@ void GameplayController::computerTurn() {
     _computerThinking = true;
     engine::Ref<GameplayController> self(this);
     const std::uint64_t stamp = _turnStamp;
+    // The agent counts repetitions over the whole game.
+    AIAgent->setHistory(_startFen, _gameLogic->moves);
     AIAgent->Solve(*_gameLogic, [self, stamp](const ktMovePtr& move) {
         GameplayController* c = self.get();
         // An answer for a screen that is gone, or for a position that has since changed, is dropped.

@@ -178,6 +178,17 @@ TEST_F(SessionTest, SettingsClosedWhileTheComputerThinksLeaveInputOff) {
     EXPECT_EQ(gc()->pliesPlayed(), 4);
 }
 
+TEST_F(SessionTest, TheComputerIsAskedWithTheGamesHistory) {
+    open(GameModeType::EXPERT, 1);
+    gc()->AIAgent->setBookEnabled(false);
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    play("d2", "d4");
+    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    EXPECT_EQ(gc()->AIAgent->historyPlies(), 3);
+    EXPECT_EQ(gc()->AIAgent->timesSeen(board()), 1);
+}
+
 TEST_F(SessionTest, AComputerMoveDuringThePauseOpensInputOnlyWhenThePauseEnds) {
     open(GameModeType::EXPERT, 1);
     gc()->AIAgent->setBookEnabled(false);

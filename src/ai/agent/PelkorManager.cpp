@@ -19,6 +19,14 @@ PelkorManager::~PelkorManager() {
 void PelkorManager::setupBackgroundWorker() {
     backgroundWorker.WorkerSupportsCancellation = true;
     backgroundWorker.DoWork = [this](platform::BackgroundWorker::DoWorkArgs& args) {
+        if (const auto* work = std::any_cast<Work>(&args.argument)) {
+            const std::uint64_t before = e_normal ? e_normal->nodes : 0;
+            args.result = init && e_normal ? (*work)(*e_normal, [this] { return backgroundWorker.CancellationPending(); })
+                                           : MoveText{};
+            lastNodes = e_normal ? e_normal->nodes - before : 0;
+            lastScore = e_normal ? e_normal->LastScore() : 0;
+            return;
+        }
         args.result = EngineMove(std::any_cast<std::string>(args.argument));
     };
     backgroundWorker.RunWorkerCompleted = [this](const platform::BackgroundWorker::CompletedArgs& done) {
@@ -62,6 +70,12 @@ bool PelkorManager::EngineMoveAsync(const std::string& _fen) {
     // The worker is idle, so the engine is not searching: a stop meant for the previous request goes.
     if (e_normal) e_normal->ClearStop();
     return backgroundWorker.RunWorkerAsync(_fen);
+}
+
+bool PelkorManager::EngineWorkAsync(Work work) {
+    if (backgroundWorker.IsBusy()) return false;
+    if (e_normal) e_normal->ClearStop();
+    return backgroundWorker.RunWorkerAsync(std::move(work));
 }
 
 PelkorManager::MoveText PelkorManager::EngineMove(const std::string& _fen) {

@@ -39,6 +39,10 @@ class PelkorManager {
     void setBookEnabled(bool enabled);
     // False, with nothing started, while the worker is busy.
     bool EngineMoveAsync(const std::string& _fen);
+    // A request that needs more than a FEN: `work` runs on the worker with the engine and the worker's
+    // cancellation test, and its move text arrives through OnEngineReturnMove as usual.
+    using Work = std::function<MoveText(mailbox::ChessEngine&, const mailbox::CancelRequested&)>;
+    bool EngineWorkAsync(Work work);
     MoveText EngineMove(const std::string& _fen);
     void CancelThinking();
     // Asks the running request to answer now: the search ends at its next node and the best move found

@@ -5,6 +5,7 @@
 #include "ai/agent/AIAgent.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "platform/base/Log.h"
+#include "rules/ktCoordinateMoves.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(AgentTest, EveryLevelAnswersWithALegalMoveAndLeavesTheBoardAlone) {
     }
 }
 
-TEST(AgentTest, EngineMoveTheRulesDoNotAllowFallsBackToTheFirstLegalMove) {
+TEST(AgentTest, EngineMoveTheRulesDoNotAllowIsSearchedAgainWithoutIt) {
     const struct {
         const char* fen;
         const char* engineMove;
@@ -138,60 +139,48 @@ TEST(AgentTest, EngineMoveTheRulesDoNotAllowFallsBackToTheFirstLegalMove) {
     for (const auto& c : cases) {
         auto board = boardFromFEN(c.fen);
         ASSERT_TRUE(board) << c.fen;
-        const ktMoveList legal = board->findStrictLegalMoves(true);
-        ASSERT_FALSE(legal.empty());
         ASSERT_FALSE(AIAgent::_moveFromText(*board, c.engineMove)) << c.fen;
         for (int level = c.firstLevel; level <= 3; ++level) {
             platform::LogCapture log;
             PelkorManager engine;
             engine.InitEngineDifficulty(level + 2);
             ASSERT_EQ(engine.EngineMove(board->boardToFEN()).value_or("none"), c.engineMove) << level;
+            // The engine's own choice once that move is left out.
+            engine.e_normal->excludedRootMoves = {mailbox::Move::ParseRegularCAN(std::string(c.engineMove))};
+            const std::string second = engine.EngineMove(board->boardToFEN()).value_or("none");
 
             AIAgent agent(level);
             Answers a;
             agent.Solve(*board, a.sink());
             ASSERT_TRUE(waitFor([&] { return a.calls > 0 || !agent.isSolving(); }));
             ASSERT_EQ(a.calls, 1) << level;
-            EXPECT_EQ(a.move->from, legal.front()->from);
-            EXPECT_EQ(a.move->to, legal.front()->to);
-            EXPECT_TRUE(log.contains(std::string("engine move ") + c.engineMove + " matches no legal move"));
+            EXPECT_EQ(rules::coordinateText(*a.move), second) << level;
+            EXPECT_TRUE(log.contains(std::string("engine move ") + c.engineMove + " is not legal on the rules board"));
         }
     }
 }
 
-TEST(AgentTest, AnswerWithoutAMatchingMoveStillMovesWhileThereIsOne) {
-    platform::LogCapture log;
+TEST(AgentTest, AnEngineTextIsPlayedOnlyAsTheMoveItNames) {
     const struct {
-        const char* fen;
         std::optional<std::string> text;
-        bool callsBack;
+        const char* played;  // empty: no callback
     } cases[] = {
-        {kEnPassantOfChecker, std::nullopt, true},                 // no move although legal moves exist
-        {kEnPassantOfChecker, std::string("e5d6"), true},          // a move the rules board does not list
-        {kEnPassantOfChecker, std::string("E4F5"), true},          //
-        {"R6k/6Q1/6K1/8/8/8/8/8 b - - 0 1", std::nullopt, false},  // mated: nothing to play
+        {std::string("e4d3"), "e4d3"},
+        {std::nullopt, ""},
+        {std::string("E4F5"), ""},
     };
     for (const auto& c : cases) {
-        auto board = boardFromFEN(c.fen);
+        auto board = boardFromFEN(kEnPassantOfChecker);
         AIAgent agent(1);
         Answers a;
         agent._board = board.get();
         agent._onFinishSolvingAction = a.sink();
         agent.onAIAdvanceFinishSolving(c.text);
-        EXPECT_EQ(a.calls, c.callsBack ? 1 : 0) << c.fen;
+        ASSERT_EQ(a.calls, *c.played ? 1 : 0) << c.played;
         if (a.move) {
-            EXPECT_TRUE(isStrictLegal(*board, *a.move));
+            EXPECT_EQ(rules::coordinateText(*a.move), c.played);
         }
     }
-    // A text that names a legal move is played as it is.
-    auto board = boardFromFEN(kEnPassantOfChecker);
-    AIAgent agent(1);
-    Answers a;
-    agent._board = board.get();
-    agent._onFinishSolvingAction = a.sink();
-    agent.onAIAdvanceFinishSolving(std::string("e4d3"));
-    ASSERT_EQ(a.calls, 1);
-    EXPECT_EQ(board->SquareNames[a.move->to], "d3");
 }
 
 TEST(AgentTest, CancelSolvingWhenIdleDoesNothing) {
