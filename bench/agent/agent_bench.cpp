@@ -54,7 +54,7 @@ void BM_AgentMove(benchmark::State& state) {
 }
 
 void registerAll() {
-    for (int level = 0; level <= 3; ++level)
+    for (int level = 0; level <= AIAgent::kMasterLevel; ++level)
         for (std::size_t i = 0; i < suite().size(); ++i)
             benchmark::RegisterBenchmark("AgentMove", BM_AgentMove)
                 ->Args({level, static_cast<long>(i)})
@@ -64,7 +64,7 @@ void registerAll() {
 
 int summary(int repeats) {
     std::printf("%zu positions, book off, %d runs each (the median run counts)\n", suite().size(), repeats);
-    for (int level = 0; level <= 3; ++level) {
+    for (int level = 0; level <= AIAgent::kMasterLevel; ++level) {
         AIAgent agent(level);
         agent.setBookEnabled(false);
         std::vector<double> perPosition;

@@ -95,6 +95,7 @@ void menuScene() {
     menu->MediumBtn = mode("MediumBtn", GameModeType::MEDIUM, ui::color::blueTop, ui::color::blueBottom);
     menu->HardBtn = mode("HardBtn", GameModeType::HARD, ui::color::blueTop, ui::color::blueBottom);
     menu->ExpertBtn = mode("ExpertBtn", GameModeType::EXPERT, ui::color::blueTop, ui::color::blueBottom);
+    menu->MasterBtn = mode("MasterBtn", GameModeType::MASTER, ui::color::blueTop, ui::color::blueBottom);
     menu->TwoPlayersBtn =
         mode("TwoPlayersBtn", GameModeType::TWOPLAYER, ui::color::woodTop, ui::color::woodBottom);
 
@@ -108,7 +109,7 @@ void menuScene() {
     // the canvas. Landscape: the title with the small buttons on the left, the modes on the right.
     std::vector<GameObject*> modes{menu->EasyBtn->gameObject(), menu->MediumBtn->gameObject(),
                                    menu->HardBtn->gameObject(), menu->ExpertBtn->gameObject(),
-                                   menu->TwoPlayersBtn->gameObject()};
+                                   menu->MasterBtn->gameObject(), menu->TwoPlayersBtn->gameObject()};
     GameObject* settings = menu->SettingsBtn->gameObject();
     GameObject* records = menu->RecordsBtn->gameObject();
     GameObject* quit = menu->BackBtn->gameObject();
@@ -120,10 +121,10 @@ void menuScene() {
         crown->gameObject()->transform.localPosition = {left, top};
         title->gameObject()->transform.localPosition = {left, top - 210};
         subtitle->gameObject()->transform.localPosition = {left, top - 330};
-        float y = wide ? 350 : 180;
+        float y = wide ? 400 : 210;
         for (GameObject* b : modes) {
             b->transform.localPosition = {right, y};
-            y -= wide ? 170 : 175;
+            y -= 155;
         }
         const float row = wide ? -200 : -720;
         settings->transform.localPosition = {left - 190, row};

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
+#include "settings/GameModeNames.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
 #include "shell/ui/kit/UiKit.h"
@@ -202,14 +203,14 @@ GameObject* recordsPopup(GameObject* parent) {
     auto* popup = attachPopup<RecordsPopup>(p);
     GameObject* w = p.window->gameObject();
 
-    const char* names[RecordsPopup::kModes] = {"Easy", "Medium", "Hard", "Expert", "Two Players"};
     std::vector<GameObject*> rows;
     for (int i = 0; i < RecordsPopup::kModes; ++i) {
-        GameObject* row = ui::panel(w, std::string("Row") + names[i], {0, 0}, {840, 230},
+        const std::string name(gameModeName(kGameModeMenuOrder[i]).label);
+        GameObject* row = ui::panel(w, "Row" + name, {0, 0}, {840, 210},
                                     Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30)
                               ->gameObject();
         rows.push_back(row);
-        ui::text(row, "Mode", names[i], {0, 70}, {780, 70}, 50, ui::color::gold, true,
+        ui::text(row, "Mode", name, {0, 70}, {780, 70}, 50, ui::color::gold, true,
                  engine::TextAnchor::MiddleLeft);
         popup->CountsTxt[i] = ui::text(row, "Counts", "", {0, 0}, {780, 60}, 40, ui::color::cream, false,
                                        engine::TextAnchor::MiddleLeft);
@@ -224,7 +225,7 @@ GameObject* recordsPopup(GameObject* parent) {
     GameObject* close = popup->CloseButton->gameObject();
     ui::onCanvasSize(root, [p, rows, reset, close](Vec2 canvas) {
         const bool wide = shapeWindow(p, canvas);
-        // One column of five in the tall window; three and two side by side in the wide one.
+        // One column of six in the tall window; two columns of three side by side in the wide one.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const float col = wide ? (i < 3 ? -450.f : 450.f) : 0;
             const std::size_t at = wide ? i % 3 : i;
@@ -232,7 +233,7 @@ GameObject* recordsPopup(GameObject* parent) {
             const float k = wide ? 0.92f : 1.f;
             rows[i]->transform.localScale = {k, k};
             rows[i]->transform.localPosition = {col,
-                                                wide ? 225.f - 230.f * float(at) : 560.f - 255.f * float(at)};
+                                                wide ? 225.f - 230.f * float(at) : 585.f - 222.f * float(at)};
         }
         const float buttons = wide ? -415.f : -740.f;
         reset->transform.localPosition = {-230, buttons};

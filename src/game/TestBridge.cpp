@@ -139,7 +139,8 @@ const engine::GameObject* TestBridge::control(const std::string& name, engine::V
         if (!m) return nullptr;
         const std::map<std::string, BasicButton*> buttons{
             {"easy", m->EasyBtn},      {"medium", m->MediumBtn},  {"hard", m->HardBtn},
-            {"expert", m->ExpertBtn},  {"two", m->TwoPlayersBtn}, {"settings", m->SettingsBtn},
+            {"expert", m->ExpertBtn},  {"master", m->MasterBtn},  {"two", m->TwoPlayersBtn},
+            {"settings", m->SettingsBtn},
             {"records", m->RecordsBtn}};
         if (auto it = buttons.find(item); it != buttons.end()) target = of(it->second);
     } else if (GameplayController* gc = liveGame(); gc && group == "game" && gc->_gameUI) {

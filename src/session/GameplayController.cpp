@@ -34,6 +34,8 @@ int bestTimeOf(const GameInfo& info, GameModeType mode) {
             return info.BestTimeHard;
         case GameModeType::EXPERT:
             return info.BestTimeExpert;
+        case GameModeType::MASTER:
+            return info.BestTimeMaster;
         case GameModeType::TWOPLAYER:
             return info.BestTimePvp;
     }
@@ -102,7 +104,7 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
     _result = pgn::Result::Unfinished;
     _lastPgnPath.clear();
     clearHint();
-    if (vsAI()) initAI(static_cast<int>(mode()));
+    if (vsAI()) initAI(mode() == GameModeType::MASTER ? ::AIAgent::kMasterLevel : static_cast<int>(mode()));
     if (_gameTime)
         _gameTime->ResetTime();
     else

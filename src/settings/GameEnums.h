@@ -4,7 +4,8 @@
 // values they know.
 #include <cstdint>
 
-enum class GameModeType : int32_t { EASY = 0, MEDIUM = 1, HARD = 2, EXPERT = 3, TWOPLAYER = 4 };
+// Master came after Two Players: the numbers are stored (saved games, settings), so they stay.
+enum class GameModeType : int32_t { EASY = 0, MEDIUM = 1, HARD = 2, EXPERT = 3, TWOPLAYER = 4, MASTER = 5 };
 
 enum class PlayAsType : int32_t { WHITE = 0, BLACK = 1, Auto = 2 };
 

@@ -22,6 +22,7 @@ void GameInfo::LoadData() {
     BestTimeMedium = load("kBestTimeMedium", kNoBestTime);
     BestTimeHard = load("kBestTimeHard", kNoBestTime);
     BestTimeExpert = load("kBestTimeExpert", kNoBestTime);
+    BestTimeMaster = load("kBestTimeMaster", kNoBestTime);
     BestTimePvp = load("kBestTimePvP", kNoBestTime);
     PlayerRateApp = load("kPlayerRateApp", 0);
     PromotionRule = static_cast<::PromotionRule>(load("kPromotionRule", 0));
@@ -40,6 +41,7 @@ void GameInfo::SaveData() {
     ZPlayerPrefs::SetInt("kBestTimeMedium", BestTimeMedium);
     ZPlayerPrefs::SetInt("kBestTimeHard", BestTimeHard);
     ZPlayerPrefs::SetInt("kBestTimeExpert", BestTimeExpert);
+    ZPlayerPrefs::SetInt("kBestTimeMaster", BestTimeMaster);
     ZPlayerPrefs::SetInt("kBestTimePvP", BestTimePvp);
     ZPlayerPrefs::SetInt("kPlayerRateApp", PlayerRateApp);
     ZPlayerPrefs::SetInt("kPromotionRule", static_cast<int32_t>(PromotionRule));
@@ -75,6 +77,8 @@ int32_t* GameInfo::bestTimeField(GameModeType gameMode) {
             return &BestTimeHard;
         case GameModeType::EXPERT:
             return &BestTimeExpert;
+        case GameModeType::MASTER:
+            return &BestTimeMaster;
         case GameModeType::TWOPLAYER:
             return &BestTimePvp;
     }

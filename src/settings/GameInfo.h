@@ -27,6 +27,7 @@ class GameInfo {
     int32_t BestTimeMedium = 0;
     int32_t BestTimeHard = 0;
     int32_t BestTimeExpert = 0;
+    int32_t BestTimeMaster = 0;
     int32_t BestTimePvp = 0;
     int32_t PlayerRateApp = 0;
 

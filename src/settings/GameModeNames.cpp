@@ -26,11 +26,17 @@ std::optional<GameModeType> gameModeFromOption(std::string_view word) {
     return std::nullopt;
 }
 
+int gameModeMenuIndex(GameModeType mode) {
+    for (std::size_t i = 0; i < kGameModeMenuOrder.size(); ++i)
+        if (kGameModeMenuOrder[i] == mode) return static_cast<int>(i);
+    return 0;
+}
+
 std::string gameModeOptions(std::string_view separator, std::string_view lastSeparator) {
     std::string out;
-    for (std::size_t i = 0; i < kGameModeNames.size(); ++i) {
-        if (i > 0) out += i + 1 == kGameModeNames.size() ? lastSeparator : separator;
-        out += kGameModeNames[i].option;
+    for (std::size_t i = 0; i < kGameModeMenuOrder.size(); ++i) {
+        if (i > 0) out += i + 1 == kGameModeMenuOrder.size() ? lastSeparator : separator;
+        out += gameModeName(kGameModeMenuOrder[i]).option;
     }
     return out;
 }

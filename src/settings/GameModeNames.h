@@ -1,5 +1,5 @@
 #pragma once
-// The words for the five game modes, in one table in GameModeType order: what the command line takes,
+// The words for the six game modes, in one table in GameModeType order: what the command line takes,
 // what the menu and the picker show, and the game screen's heading. Everything that names a mode reads it
 // from here.
 #include <array>
@@ -17,13 +17,23 @@ struct GameModeName {
     std::string_view title;   // the game screen's heading and the stage ladders: "EASY", "TWO PLAYERS"
 };
 
-inline constexpr std::array<GameModeName, 5> kGameModeNames = {{
+inline constexpr std::array<GameModeName, 6> kGameModeNames = {{
     {GameModeType::EASY, "easy", "", "Easy", "EASY"},
     {GameModeType::MEDIUM, "medium", "", "Medium", "MEDIUM"},
     {GameModeType::HARD, "hard", "", "Hard", "HARD"},
     {GameModeType::EXPERT, "expert", "", "Expert", "EXPERT"},
     {GameModeType::TWOPLAYER, "two", "twoplayer", "Two Players", "TWO PLAYERS"},
+    {GameModeType::MASTER, "master", "", "Master", "MASTER"},
 }};
+
+// The order people see the modes in (the menu, the picker, the records, the option list): the levels
+// from the easiest up, then two players.
+inline constexpr std::array<GameModeType, 6> kGameModeMenuOrder = {
+    GameModeType::EASY,   GameModeType::MEDIUM, GameModeType::HARD,
+    GameModeType::EXPERT, GameModeType::MASTER, GameModeType::TWOPLAYER};
+
+// The place of a mode in kGameModeMenuOrder; 0 for a value outside the enumeration.
+int gameModeMenuIndex(GameModeType mode);
 
 // The row of a mode; the first row for a value outside the enumeration.
 const GameModeName& gameModeName(GameModeType mode);
@@ -31,6 +41,6 @@ const GameModeName& gameModeName(GameModeType mode);
 // The mode a command-line word names (its option or alias, any case), or none.
 std::optional<GameModeType> gameModeFromOption(std::string_view word);
 
-// The options joined, e.g. ("|", "|") -> "easy|medium|hard|expert|two" and
-// (", ", " or ") -> "easy, medium, hard, expert or two".
+// The options joined in the menu's order, e.g. ("|", "|") -> "easy|medium|hard|expert|master|two" and
+// (", ", " or ") -> "easy, medium, hard, expert, master or two".
 std::string gameModeOptions(std::string_view separator, std::string_view lastSeparator);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 
+#include "settings/GameModeNames.h"
 #include "settings/ZPlayerPrefs.h"
 
 namespace {
@@ -20,6 +21,8 @@ const char* modeName(GameModeType mode) {
             return "Expert";
         case GameModeType::TWOPLAYER:
             return "TwoPlayer";
+        case GameModeType::MASTER:
+            return "Master";
     }
     return nullptr;
 }
@@ -102,8 +105,7 @@ std::string GameRecords::reset(GameModeType mode) {
 }
 
 std::string GameRecords::reset() {
-    for (GameModeType mode : {GameModeType::EASY, GameModeType::MEDIUM, GameModeType::HARD,
-                              GameModeType::EXPERT, GameModeType::TWOPLAYER}) {
+    for (GameModeType mode : kGameModeMenuOrder) {
         if (std::string error = reset(mode); !error.empty()) return error;
     }
     return std::string();

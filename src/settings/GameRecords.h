@@ -38,6 +38,6 @@ class GameRecords {
     static std::string reset(GameModeType mode);
     static std::string reset();
 
-    // The key of one field: "kRecord" + Easy/Medium/Hard/Expert/TwoPlayer + field ("Games", "BestTime").
+    // The key of one field: "kRecord" + Easy/Medium/Hard/Expert/Master/TwoPlayer + field ("Games", "BestTime").
     static std::string key(GameModeType mode, const std::string& field);
 };

@@ -18,7 +18,7 @@ std::string& dataPath() {
 }
 
 constexpr GameModeType kLevels[] = {GameModeType::EASY, GameModeType::MEDIUM, GameModeType::HARD,
-                                    GameModeType::EXPERT};
+                                    GameModeType::EXPERT, GameModeType::MASTER};
 
 }  // namespace
 
@@ -49,6 +49,8 @@ const char* StageManager::fileName(GameModeType type) {
             return FILE_NAME_HARD;
         case GameModeType::EXPERT:
             return FILE_NAME_EXPERT;
+        case GameModeType::MASTER:
+            return FILE_NAME_MASTER;
         default:
             return nullptr;
     }
@@ -64,6 +66,8 @@ StageMap* StageManager::ladder(GameModeType type) {
             return &mStageHard;
         case GameModeType::EXPERT:
             return &mStageExpert;
+        case GameModeType::MASTER:
+            return &mStageMaster;
         default:
             return nullptr;
     }

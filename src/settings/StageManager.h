@@ -1,5 +1,5 @@
 #pragma once
-// The four stage ladders (one per computer level), loaded from their files on first use.
+// The five stage ladders (one per computer level), loaded from their files on first use.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +14,19 @@ class StageManager {
     static constexpr const char* FILE_NAME_MEDIUM = "datastmedium.dat";
     static constexpr const char* FILE_NAME_HARD = "datasthard.dat";
     static constexpr const char* FILE_NAME_EXPERT = "datastexpert.dat";
+    static constexpr const char* FILE_NAME_MASTER = "datastmaster.dat";
 
     StageMap mStageEasy;
     StageMap mStageMedium;
     StageMap mStageHard;
     StageMap mStageExpert;
+    StageMap mStageMaster;
 
     StageMap& StageEasy() { return mStageEasy; }
     StageMap& MStageMedium() { return mStageMedium; }
     StageMap& MStageHard() { return mStageHard; }
     StageMap& MStageExpert() { return mStageExpert; }
+    StageMap& MStageMaster() { return mStageMaster; }
 
     // The first call creates the instance in the data folder and runs LoadStage.
     static StageManager& Instance();

@@ -22,9 +22,9 @@ int stagesCommand(const std::vector<std::string>& args, std::ostream& out, std::
     StageManager::ResetInstance();
     StageManager& manager = StageManager::Instance();
     // The computer levels only: two players keep no ladder.
-    for (const GameModeName& row : kGameModeNames)
-        if (row.mode != GameModeType::TWOPLAYER)
-            out << row.title << ' ' << manager.getCurrentStage(row.mode) << '\n';
+    for (const GameModeType mode : kGameModeMenuOrder)
+        if (mode != GameModeType::TWOPLAYER)
+            out << gameModeName(mode).title << ' ' << manager.getCurrentStage(mode) << '\n';
     out.flush();
     for (const std::string& problem : manager.problems()) err << "chess-cli: " << problem << '\n';
     return manager.problems().empty() ? 0 : 1;

@@ -158,6 +158,41 @@ TEST_F(GameExtrasTest, ResignInBothModes) {
     }
 }
 
+// Master from the menu's sixth button: its own saved game, record, PGN name and search.
+TEST_F(GameExtrasTest, MasterFromTheMenuKeepsItsOwnGameAndRecord) {
+    info().CurrentPlayAsType = PlayAsType::WHITE;
+    app.engine().scenes().loadScene("MenuScene");
+    auto* menu = engine::findObjectOfType<MenuController>();
+    ASSERT_TRUE(app.stepUntil([&] { return (menu = engine::findObjectOfType<MenuController>()) && menu->isShown(); }, 8));
+    ASSERT_TRUE(app.tap("Canvas/Menu/MasterBtn"));
+    ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
+    frames(GameplayController::kFadeSeconds + 0.1f);
+    EXPECT_EQ(info().CurrentMode, GameModeType::MASTER);
+    EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "MASTER");
+    ASSERT_TRUE(gc()->AIAgent && gc()->AIAgent->_aiAdvance);
+    EXPECT_TRUE(gc()->AIAgent->_aiAdvance->isMaster());
+    gc()->AIAgent->setBookEnabled(false);  // its own search answers, not the book
+
+    // The computer's first answer is a random move; the second is searched.
+    play("e2", "e4");
+    ASSERT_TRUE(waitForHuman());
+    play("d2", "d4");
+    ASSERT_TRUE(waitForHuman());
+    ASSERT_EQ(gc()->pliesPlayed(), 4);
+    EXPECT_GT(gc()->AIAgent->_aiAdvance->lastNodes, 0u);
+    const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(GameModeType::MASTER));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->movesHistory.size(), 4u);
+    EXPECT_EQ(saved->difficutly, 5);
+    EXPECT_FALSE(ChessProgressUtils::LoadSnapShot(static_cast<int>(GameModeType::TWOPLAYER)));
+
+    resign();
+    EXPECT_EQ(resultTitle(), "You Lose");
+    EXPECT_EQ(writtenGame().tag("Black"), "Computer (Master)");
+    EXPECT_EQ(GameRecords::load(GameModeType::MASTER).losses, 1);
+    EXPECT_EQ(GameRecords::load(GameModeType::EXPERT).games, 0);
+}
+
 // A mate is written with its players and moves, and Copy PGN gives the same game, unfinished ("*")
 // while it is played and with its result afterwards.
 TEST_F(GameExtrasTest, FinishedGameFileAndCopyPgn) {

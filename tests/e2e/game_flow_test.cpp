@@ -178,11 +178,12 @@ TEST_F(GameTest, PickerStartsANewGameWithTheChosenModeAndColour) {
     ASSERT_TRUE(picker->isShown());
     EXPECT_EQ(picker->DiffTxt->text, "Two Players");  // the level just played
     EXPECT_EQ(picker->Selected->transform.localPosition, picker->pieceColor[0]->transform.localPosition);
-    for (int i = 0; i < 3; ++i) {
+    // Back in the menu's order: Master, Expert, Hard, Medium.
+    for (const char* label : {"Master", "Expert", "Hard", "Medium"}) {
         ASSERT_TRUE(tapButton(picker->prevBtn));
         frames(0.4f);
+        EXPECT_EQ(picker->DiffTxt->text, label);
     }
-    EXPECT_EQ(picker->DiffTxt->text, "Medium");
     ASSERT_TRUE(app.tap(picker->pieceColor[1]));
     // The finished game keeps its level and colours until Play.
     EXPECT_EQ(info().CurrentMode, GameModeType::TWOPLAYER);

@@ -140,7 +140,7 @@ TEST(ChessCommandLine, HelpListsTheOptionsAndExitsZero) {
     EXPECT_EQ(r.err, "");
     for (const char* option : {"--headless", "--screenshot FILE.png", "--after SECONDS", "--seconds SECONDS",
                                "--fps N", "--size WxH", "--stats", "--help",
-                               "--mode easy|medium|hard|expert|two", "--white", "--black", "--moves"})
+                               "--mode easy|medium|hard|expert|master|two", "--white", "--black", "--moves"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(data.names().empty());
 }

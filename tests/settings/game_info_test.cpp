@@ -6,6 +6,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "settings/DataConst.h"
 #include "settings/GameInfo.h"
+#include "settings/GameModeNames.h"
 #include "settings/ZPlayerPrefs.h"
 #include "support/TempDir.h"
 
@@ -37,8 +38,7 @@ TEST_F(GameInfoTest, FirstStartHasTheDefaults) {
     EXPECT_EQ(info.SkinBoard + info.SkinBlack + info.SkinWhite + info.PlayerRateApp, 0);
     EXPECT_EQ(info.ShowLastMove, 1);
     EXPECT_EQ(info.ShowAvailableMoves, 1);
-    for (GameModeType mode : {GameModeType::EASY, GameModeType::MEDIUM, GameModeType::HARD,
-                              GameModeType::EXPERT, GameModeType::TWOPLAYER}) {
+    for (GameModeType mode : kGameModeMenuOrder) {
         EXPECT_EQ(info.getBestTime(mode), 2147483647);
     }
     EXPECT_EQ(info.CurrentState, nullptr);
@@ -123,13 +123,16 @@ TEST_F(GameInfoTest, SaveAndLoadRoundTripEveryStoredField) {
 TEST_F(GameInfoTest, BestTimeByMode) {
     GameInfo info;
     info.LoadData();
-    EXPECT_EQ(info.getBestTime(static_cast<GameModeType>(5)), 0);
+    EXPECT_EQ(info.getBestTime(static_cast<GameModeType>(6)), 0);
     info.setBestTime(GameModeType::EXPERT, 59.9f);
     EXPECT_EQ(info.BestTimeExpert, 59);
+    info.setBestTime(GameModeType::MASTER, 75.f);
+    EXPECT_EQ(info.BestTimeMaster, 75);
     platform::PreferenceStore::resetShared(_dir.file("prefs.json"));
     GameInfo back;
     back.LoadData();
     EXPECT_EQ(back.BestTimeExpert, 59);
+    EXPECT_EQ(back.BestTimeMaster, 75);  // under a key of its own
     EXPECT_EQ(back.ShowLastMove, 1);  // every key was saved with it
     EXPECT_TRUE(store().hasKey("kPromotionRule"));
 

@@ -14,7 +14,8 @@
 namespace {
 
 const char* const kFiles[] = {StageManager::FILE_NAME_EASY, StageManager::FILE_NAME_MEDIUM,
-                              StageManager::FILE_NAME_HARD, StageManager::FILE_NAME_EXPERT};
+                              StageManager::FILE_NAME_HARD, StageManager::FILE_NAME_EXPERT,
+                              StageManager::FILE_NAME_MASTER};
 
 class StagesTest : public ::testing::Test {
   protected:

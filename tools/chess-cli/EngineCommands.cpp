@@ -121,9 +121,9 @@ int runMeval(const Args& args) {
 int runMove(const Args& args) {
     auto a = parseEngineArgs(args, {"--level"}, {"--no-book", "--stats"});
     if (!a) return kUsageError;
-    if (!a->level) return fail("move needs --level L (0 to 3)");
+    if (!a->level) return fail("move needs --level L (0 to 4)");
     const auto level = parseCount(*a->level);
-    if (!level || *level > 3) return fail("--level must be 0, 1, 2 or 3, not '" + *a->level + "'");
+    if (!level || *level > 4) return fail("--level must be 0, 1, 2, 3 or 4, not '" + *a->level + "'");
     auto board = playMoves(a->parsed.positionals, a->parsed.promotionAny);
     if (!board) return kUsageError;
 
@@ -164,7 +164,8 @@ const CommandRegistrar move{
     {"move", "the computer's answer at a level",
      "usage: chess-cli move --level L [--no-book] [--stats] [--promotion-any] [MOVE...]\n"
      "Prints the move the computer plays at level L after the MOVEs from the start: 0 the easiest\n"
-     "(alpha-beta on the rules board), 1 to 3 the mailbox engine at depth 1, 2 and 4. Prints 'none'\n"
+     "(alpha-beta on the rules board), 1 to 3 the mailbox engine at depth 1, 2 and 4, 4 Master (its own\n"
+     "search on the mailbox engine, at most about 1 s). Prints 'none'\n"
      "when the side to move has no legal move.\n"
      "--no-book  the mailbox levels search instead of playing from the opening book\n"
      "--stats    also print the time taken on stderr\n",

@@ -27,7 +27,8 @@ const cli::CommandRegistrar stagesCmd{{
     "usage: chess-cli stages DIR\n"
     "\n"
     "Loads the four stage ladders from DIR (creating the folder and any missing ladder file) and prints\n"
-    "the current stage of each computer level, one 'LEVEL N' line each (EASY, MEDIUM, HARD, EXPERT).\n",
+    "the current stage of each computer level, one 'LEVEL N' line each (EASY, MEDIUM, HARD, EXPERT,\n"
+    "MASTER).\n",
     [](const cli::Args& args) { return stagesCommand(args, std::cout, std::cerr); },
 }};
 

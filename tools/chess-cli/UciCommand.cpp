@@ -22,7 +22,7 @@ namespace cli {
 namespace {
 
 constexpr int kDefaultLevel = 3;
-constexpr int kTopLevel = 3;
+constexpr int kTopLevel = 4;  // Master
 constexpr std::uint64_t kMaxDepth = 10;
 
 void send(const std::string& line) {
@@ -367,8 +367,7 @@ class UciSession {
     static std::string report(const agent::Report& r, const ktSimpleMove& m) {
         const std::string pv = " pv " + (r.pv.empty() ? moveText(m) : join(r.pv));
         if (r.book) return "info depth 0 nodes 0" + pv + " string book move";
-        const auto mate = agent::mateIn(r.score);
-        const std::string score = mate ? "mate " + std::to_string(*mate) : "cp " + std::to_string(r.score);
+        const std::string score = r.mate ? "mate " + std::to_string(*r.mate) : "cp " + std::to_string(r.score);
         return "info depth " + std::to_string(r.depth) + " score " + score + " nodes " + std::to_string(r.nodes) + pv;
     }
 
@@ -424,10 +423,12 @@ int runUci(const Args& args) {
 const CommandRegistrar uci{
     {"uci", "a UCI engine playing at the computer levels",
      "usage: chess-cli uci\n"
-     "Speaks UCI on stdin/stdout: uci, isready, ucinewgame, setoption name Level value 0..3 (default 3),\n"
-     "position startpos [moves ...], position fen FEN [moves ...], go (any limits: the level sets the\n"
-     "depth), stop, quit. Level 0 plays positions reached from the start only; for a FEN position it\n"
-     "answers at level 1. Malformed input is answered with an 'info string' and otherwise ignored.\n",
+     "Speaks UCI on stdin/stdout: uci, isready, ucinewgame, setoption name Level value 0..4 (default 3;\n"
+     "4 is Master), position startpos [moves ...], position fen FEN [moves ...], go [depth N] [nodes N]\n"
+     "[movetime MS] [wtime MS btime MS winc MS binc MS movestogo N] [searchmoves MOVE...] [infinite|ponder],\n"
+     "stop, quit. Without limits a level searches as it does in the game. Level 0 plays positions reached\n"
+     "from the start only; for a FEN position it answers at level 1. Malformed input is answered with an\n"
+     "'info string' and otherwise ignored; after a refused position, go answers bestmove 0000.\n",
      runUci}};
 
 }  // namespace

@@ -5,6 +5,25 @@
 #include "ai/agent/RulesFen.h"
 #include "platform/base/Log.h"
 #include "rules/ktCoordinateMoves.h"
+#include "rules/ktDrawRules.h"
+
+namespace {
+
+// The FENs of the positions before the board's current one, back to the last capture or pawn move (no
+// earlier one can come back), oldest first.
+std::vector<std::string> earlierPositions(const ktBoard& board) {
+    const int plies = rules::pliesSinceCaptureOrPawnMove(board);
+    auto b = board.duplicate();
+    std::vector<std::string> out;
+    for (int i = 0; i < plies && !b->moves.empty(); ++i) {
+        b->revert();
+        out.push_back(b->boardToFEN());
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
 
 AIAgent::AIAgent(int level) : _aiLevel(level) {
     createEngine();
@@ -17,7 +36,11 @@ void AIAgent::createEngine() {
         _aiEasy = std::make_unique<ktEngine>(2, 3);
     } else {
         _aiAdvance = std::make_unique<PelkorManager>();
-        _aiAdvance->InitEngineDifficulty(_aiLevel + 2);
+        if (_aiLevel == kMasterLevel) {
+            _aiAdvance->InitMaster();
+        } else {
+            _aiAdvance->InitEngineDifficulty(_aiLevel + 2);
+        }
         if (!_bookEnabled) _aiAdvance->setBookEnabled(false);
     }
 }
@@ -134,12 +157,13 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
             _lastReport = *report;
             onAIAdvanceFinishSolving(text);
         };
-        _aiAdvance->EngineWorkAsync(
-            [job, report](mailbox::ChessEngine& engine, const mailbox::CancelRequested& cancel) {
-                agent::Choice choice = agent::choose(engine, *job, cancel);
-                *report = choice.report;
-                return choice.move;
-            });
+        if (_aiAdvance->isMaster()) job->earlier = earlierPositions(board);
+        _aiAdvance->EngineWorkAsync([job, report](PelkorManager& manager, const mailbox::CancelRequested& cancel) {
+            agent::Choice choice = manager.isMaster() ? agent::chooseMaster(manager, *job, cancel)
+                                                      : agent::choose(*manager.e_normal, *job, cancel);
+            *report = choice.report;
+            return choice.move;
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one object through which a game gets the computer's moves. Level 0 searches a copy of the rules
-// board with ktEngine; the other levels ask the mailbox engine through PelkorManager and turn its move
+// board with ktEngine; the other levels (level 4, Master, with its own search) ask the mailbox engine
+// through PelkorManager and turn its move
 // text back into a move of the rules board. Everything here runs on the main thread.
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,9 @@
 
 class AIAgent {
   public:
+    // The level above the four of the mailbox and rules engines: Master's own search.
+    static constexpr int kMasterLevel = 4;
+
     using OnFinishSolving = std::function<void(const ktMovePtr&)>;
 
     explicit AIAgent(int level);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ai/agent/PelkorManager.h"
 #include "platform/base/Log.h"
 #include "rules/ktCoordinateMoves.h"
 
@@ -110,9 +111,23 @@ bool bareKingOrMinor(const ktBoard& board, bool white) {
 bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& seen) {
     const bool white = board.whiteTurnToMove();
     board.move(move);
-    const auto it = seen.find(positionKey(board));
-    bool draws = it != seen.end() && it->second >= 2;
-    if (!draws) draws = !board.isChecked(!white) && board.findStrictLegalMoves(!white).empty();
+    // A position seen before counts already: from there the other side may bring one back a third time.
+    bool draws = seen.count(positionKey(board)) > 0;
+    if (!draws) {
+        const ktMoveList replies = board.findStrictLegalMoves(!white);
+        draws = replies.empty() && !board.isChecked(!white);
+        if (!draws && std::any_of(seen.begin(), seen.end(), [](const auto& e) { return e.second >= 2; })) {
+            for (const auto& reply : replies) {
+                board.move(reply);
+                const auto it = seen.find(positionKey(board));
+                board.revert();
+                if (it != seen.end() && it->second >= 2) {
+                    draws = true;
+                    break;
+                }
+            }
+        }
+    }
     board.revert();
     return draws;
 }
@@ -142,77 +157,51 @@ std::optional<int> mateIn(int score) {
     return std::nullopt;
 }
 
-Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelRequested& cancel) {
+Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& cancel) {
     ktBoard& board = *job.board;
     const bool white = board.whiteTurnToMove();
     const ktMoveList legal = board.findStrictLegalMoves(white);
     if (legal.empty()) return {};
-    const std::string fen = board.boardToFEN();
 
-    engine.excludedRootMoves.clear();
-    if (!job.limits.searchMoves.empty() && engine.Initialize(fen)) {
-        std::vector<mailbox::Move> left;
-        for (const auto& m : engine.LegalMoves()) {
-            if (listed(job.limits.searchMoves, m.ToString().value_or(""))) {
-                left.push_back(m);
-            } else {
-                engine.excludedRootMoves.push_back(m);
-            }
+    SearchCall call;
+    // UCI's searchmoves: the legal moves it does not list are left out; a list naming none limits nothing.
+    if (!job.limits.searchMoves.empty()) {
+        for (const auto& m : legal) {
+            const std::string text = rules::coordinateText(*m);
+            if (!listed(job.limits.searchMoves, text)) call.excluded.push_back(text);
         }
-        // A list naming no legal move limits nothing.
-        if (left.empty()) engine.excludedRootMoves.clear();
+        if (call.excluded.size() == legal.size()) call.excluded.clear();
     }
-
-    const bool deep = job.deepAgainstBareKing && bareKingOrMinor(board, !white);
-    const int depth = job.limits.depth > 0 ? job.limits.depth : deep ? kBareKingDepth : job.depth;
-    const std::uint64_t budget = job.limits.nodes > 0 ? job.limits.nodes : deep ? kBareKingNodes : 0;
-    const auto time = job.limits.time ? job.limits.time : deep ? std::optional(kBareKingTime) : std::nullopt;
-    std::optional<std::chrono::steady_clock::time_point> deadline;
-    if (time) deadline = std::chrono::steady_clock::now() + *time;
-
-    const std::optional<std::string> repetition = repetitionMove(board, legal, job.seen);
     const bool winning = materialLead(board, white) >= kWinningLead;
-    engine.mopUp = true;
 
     Choice out;
     std::optional<Choice> drawing;  // a move that draws a won game, kept in case nothing else keeps the lead
-    std::uint64_t used = 0;
+    std::uint64_t nodes = 0;
     for (std::size_t attempt = 0; attempt <= legal.size() + 4; ++attempt) {
-        const bool exhausted = (budget > 0 && used >= budget) ||
-                               (deadline && std::chrono::steady_clock::now() >= *deadline);
-        if (exhausted && attempt == 0) break;
-        // A search again after the bounds ran out looks only as deep as the level itself does.
-        engine.nodeLimit = exhausted ? 0 : budget > 0 ? budget - used : 0;
-        if (exhausted) engine.deadline.reset();
-        else engine.deadline = deadline;
-        const std::uint64_t before = engine.nodes;
-        const std::optional<std::string> text =
-            engine.GetNextMove(fen, repetition, exhausted ? std::min(depth, job.depth) : depth, cancel);
-        used += engine.nodes - before;
-        out.report.nodes += engine.nodes - before;
+        Report report;
+        const std::optional<std::string> text = search(call, report);
+        nodes += report.nodes;
+        report.nodes = nodes;
+        call.exhausted = true;
         if (cancel && cancel()) return {};
         if (!text) break;
-        Report report{engine.nodes == before, engine.LastDepth(), engine.LastScore(), out.report.nodes,
-                      texts(engine.PrincipalVariation())};
         if (report.book) report.pv = {*text};
         const ktMovePtr move = moveFromText(board, *text);
         if (!move) {
             platform::Log::debug("engine move " + *text + " is not legal on the rules board; searching again without it");
-            engine.excludedRootMoves.push_back(engineMove(*text));
+            call.excluded.push_back(*text);
             continue;
         }
         if (drawing && !report.book && report.score < kLeadKeptScore) break;
         if (winning && drawsTheGame(board, move, job.seen)) {
             if (!drawing) drawing = Choice{text, report};
-            engine.excludedRootMoves.push_back(engineMove(*text));
+            call.excluded.push_back(*text);
             continue;
         }
         out.move = rules::coordinateText(*move);
         out.report = report;
         return out;
     }
-    engine.deadline.reset();
-    engine.nodeLimit = 0;
     if (drawing) return *drawing;
     // Stopped before the first step ended, or every move refused: the side must still move.
     ktMovePtr fallback = legal.front();
@@ -221,10 +210,99 @@ Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelReque
             fallback = m;
             break;
         }
-    platform::Log::debug("no engine move for " + fen + "; playing " + rules::coordinateText(*fallback));
+    platform::Log::debug("no engine move for " + board.boardToFEN() + "; playing " + rules::coordinateText(*fallback));
     out.move = rules::coordinateText(*fallback);
+    out.report.nodes = nodes;
     out.report.pv = {*out.move};
     return out;
+}
+
+Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelRequested& cancel) {
+    ktBoard& board = *job.board;
+    const bool white = board.whiteTurnToMove();
+    const std::string fen = board.boardToFEN();
+    const bool deep = job.deepAgainstBareKing && bareKingOrMinor(board, !white);
+    const int depth = job.limits.depth > 0 ? job.limits.depth : deep ? kBareKingDepth : job.depth;
+    const std::uint64_t budget = job.limits.nodes > 0 ? job.limits.nodes : deep ? kBareKingNodes : 0;
+    const auto time = job.limits.time ? job.limits.time : deep ? std::optional(kBareKingTime) : std::nullopt;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (time) deadline = std::chrono::steady_clock::now() + *time;
+    const std::optional<std::string> repetition =
+        repetitionMove(board, board.findStrictLegalMoves(white), job.seen);
+    engine.mopUp = true;
+    std::uint64_t used = 0;
+
+    Choice choice = decide(
+        job,
+        [&](const SearchCall& call, Report& report) -> std::optional<std::string> {
+            engine.excludedRootMoves.clear();
+            for (const auto& text : call.excluded) {
+                const mailbox::Move m = engineMove(text);
+                engine.excludedRootMoves.push_back(m);
+                // A promotion named without its piece stands for all four.
+                if (text.size() == 4)
+                    for (std::uint8_t p = 1; p <= 4; ++p) engine.excludedRootMoves.push_back({m.from, m.to, p, 0});
+            }
+            // A search again after the bounds ran out looks only as deep as the level itself does.
+            const bool limited = !call.exhausted || !((budget > 0 && used >= budget) ||
+                                                      (deadline && std::chrono::steady_clock::now() >= *deadline));
+            engine.nodeLimit = limited && budget > 0 ? budget - used : 0;
+            if (limited) {
+                engine.deadline = deadline;
+            } else {
+                engine.deadline.reset();
+            }
+            const std::uint64_t before = engine.nodes;
+            const auto text = engine.GetNextMove(fen, repetition, limited ? depth : std::min(depth, job.depth), cancel);
+            used += engine.nodes - before;
+            report.book = engine.nodes == before;
+            report.depth = engine.LastDepth();
+            report.score = engine.LastScore();
+            report.mate = mateIn(report.score);
+            report.nodes = engine.nodes - before;
+            report.pv = texts(engine.PrincipalVariation());
+            return text;
+        },
+        cancel);
+    engine.deadline.reset();
+    engine.nodeLimit = 0;
+    engine.excludedRootMoves.clear();
+    return choice;
+}
+
+Choice chooseMaster(PelkorManager& manager, Job& job, const mailbox::CancelRequested& cancel) {
+    const std::string fen = job.board->boardToFEN();
+    return decide(
+        job,
+        [&](const SearchCall& call, Report& report) -> std::optional<std::string> {
+            master::Limits limits = manager.masterLimits;
+            if (job.limits.depth > 0) limits.depth = job.limits.depth;
+            if (job.limits.nodes > 0) limits.nodes = job.limits.nodes;
+            if (job.limits.time) {
+                limits.timeMs = job.limits.time->count();
+                limits.softTimeMs = limits.timeMs / 2;
+            }
+            // A search again looks a little way only: the first one has used the request's time.
+            if (call.exhausted) {
+                limits.depth = std::min(limits.depth, 4);
+                limits.nodes = 0;
+                limits.timeMs = limits.softTimeMs = 0;
+            }
+            for (const auto& text : call.excluded) {
+                limits.excludedRootMoves.push_back(text);
+                if (text.size() == 4)
+                    for (const char* p : {"q", "r", "b", "n"}) limits.excludedRootMoves.push_back(text + p);
+            }
+            const master::Result r = manager.SearchMaster(fen, limits, job.earlier);
+            report.book = r.fromBook;
+            report.depth = r.depth;
+            report.score = r.score;
+            report.mate = r.mate;
+            report.nodes = r.nodes;
+            report.pv = r.pv;
+            return r.move;
+        },
+        cancel);
 }
 
 ktMovePtr chooseFromList(const ktBoard& board, const ktMoveList& valued, const PositionCounts& seen) {

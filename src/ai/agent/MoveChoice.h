@@ -3,6 +3,7 @@
 // coming), the rule that a won game is not thrown away by a third repetition or a stalemate, the deeper
 // search against a bare king, and the checks that every move played is one the rules board allows.
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "ai/mailbox/ChessEngine.h"
 #include "rules/ktBoard.h"
+
+class PelkorManager;
 
 namespace agent {
 
@@ -24,13 +27,14 @@ int materialLead(const ktBoard& board, bool white);
 // True when `white`'s side has its king alone or with one knight or bishop.
 bool bareKingOrMinor(const ktBoard& board, bool white);
 
-// A lead of this many points is kept: no third repetition and no stalemate while another move keeps it.
+// A lead of this many points is kept: no repetition and no stalemate while another move keeps it.
 inline constexpr int kWinningLead = 3;
 // A searched alternative keeps the lead while its score (centipawns, side to move) is at least this.
 inline constexpr int kLeadKeptScore = 200;
 
-// True when playing `move` (a strict legal move of board's side to move) makes a position occur the third
-// time or stalemates the other side. The board is left as it was.
+// True when playing `move` (a strict legal move of board's side to move) stalemates the other side or lets
+// the game repeat: it reaches a position seen before, or the other side can answer with one seen twice.
+// The board is left as it was.
 bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& seen);
 
 // The strict legal move of board's side to move that a move text names, or null.
@@ -48,11 +52,12 @@ struct Limits {
 struct Report {
     bool book = false;
     int depth = 0;    // of the last completed deepening step
-    int score = 0;    // centipawns for the side to move; beyond +-9000 a mate
+    int score = 0;    // centipawns for the side to move
+    std::optional<int> mate;  // moves to mate, negative when mated
     std::uint64_t nodes = 0;
     std::vector<std::string> pv;
 };
-// Moves to mate (negative: to be mated) that a score announces, or none.
+// Moves to mate (negative: to be mated) that a mailbox engine's score announces, or none.
 std::optional<int> mateIn(int score);
 
 // Against a bare king the upper levels look this deep, within these bounds (the desktop's move time).
@@ -67,16 +72,32 @@ struct Job {
     int depth = 1;                  // the level's depth
     bool deepAgainstBareKing = false;
     Limits limits;
+    std::vector<std::string> earlier;  // Master: the FENs of the earlier positions that can come back
 };
 struct Choice {
     std::optional<std::string> move;  // a strict legal move of the job's board, or none
     Report report;
 };
 
-// Runs the engine for the job: with the repetition move and the excluded root moves as inputs, a move the
-// rules board refuses is logged and searched again without, and so is one that draws a won game.
-// No move only when the side has none, or on cancellation.
+// One search of a request: root moves not to play (coordinate texts, a four-character promotion standing
+// for every piece) and whether the request's bounds have run out (a search again then looks only as deep
+// as the level itself). Returns the engine's move text, or none, and fills the report.
+struct SearchCall {
+    std::vector<std::string> excluded;
+    bool exhausted = false;
+};
+using Searcher = std::function<std::optional<std::string>(const SearchCall&, Report&)>;
+
+// The decision around the searches: a move the rules board refuses is logged and searched again without,
+// and so is one that draws a won game while another keeps the lead. No move only when the side has
+// none, or on cancellation.
+Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& cancel);
+
+// decide with the mailbox engine (the levels' depth; deeper against a bare king when the job says so),
+// the repetition move and the excluded root moves as its inputs.
 Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelRequested& cancel);
+// decide with Master's search, under its level's limits unless the job's limits say otherwise.
+Choice chooseMaster(PelkorManager& manager, Job& job, const mailbox::CancelRequested& cancel);
 
 // Of the easiest level's valued root moves (best first, values in thousandths of a pawn from White's
 // side), the one to play under the same rule.

@@ -14,6 +14,7 @@ PelkorManager::~PelkorManager() {
     // next node so that the worker's destructor does not wait for a whole step.
     backgroundWorker.CancelAsync();
     if (e_normal) e_normal->AbortMove();
+    _masterStop.store(true);
 }
 
 void PelkorManager::setupBackgroundWorker() {
@@ -21,10 +22,9 @@ void PelkorManager::setupBackgroundWorker() {
     backgroundWorker.DoWork = [this](platform::BackgroundWorker::DoWorkArgs& args) {
         if (const auto* work = std::any_cast<Work>(&args.argument)) {
             const std::uint64_t before = e_normal ? e_normal->nodes : 0;
-            args.result = init && e_normal ? (*work)(*e_normal, [this] { return backgroundWorker.CancellationPending(); })
-                                           : MoveText{};
-            lastNodes = e_normal ? e_normal->nodes - before : 0;
-            lastScore = e_normal ? e_normal->LastScore() : 0;
+            args.result = init ? (*work)(*this, [this] { return backgroundWorker.CancellationPending(); }) : MoveText{};
+            lastNodes = e_master ? masterResult.nodes : e_normal ? e_normal->nodes - before : 0;
+            lastScore = e_master ? masterResult.score : e_normal ? e_normal->LastScore() : 0;
             return;
         }
         args.result = EngineMove(std::any_cast<std::string>(args.argument));
@@ -60,7 +60,21 @@ void PelkorManager::InitEngineDifficulty(int ai_level) {
     init = true;
 }
 
+master::Limits PelkorManager::masterLevelLimits() {
+    master::Limits l;
+    l.timeMs = 700;
+    l.softTimeMs = 120;
+    return l;
+}
+
+void PelkorManager::InitMaster() {
+    platform::Log::debug("ai_level master");
+    e_master = std::make_unique<master::MasterEngine>();
+    init = true;
+}
+
 void PelkorManager::setBookEnabled(bool enabled) {
+    masterLimits.useBook = enabled;
     if (!e_normal) return;
     e_normal->oBook = enabled ? mailbox::OBookMem() : mailbox::OBookMem({}, {}, 0);
 }
@@ -69,18 +83,37 @@ bool PelkorManager::EngineMoveAsync(const std::string& _fen) {
     if (backgroundWorker.IsBusy()) return false;
     // The worker is idle, so the engine is not searching: a stop meant for the previous request goes.
     if (e_normal) e_normal->ClearStop();
+    _masterStop.store(false);
     return backgroundWorker.RunWorkerAsync(_fen);
+}
+
+master::Result PelkorManager::SearchMaster(const std::string& _fen, master::Limits limits,
+                                           const std::vector<std::string>& history) {
+    fen = _fen;
+    limits.stop = &_masterStop;
+    masterResult = e_master->search(fen, limits, history);
+    return masterResult;
 }
 
 bool PelkorManager::EngineWorkAsync(Work work) {
     if (backgroundWorker.IsBusy()) return false;
     if (e_normal) e_normal->ClearStop();
+    _masterStop.store(false);
     return backgroundWorker.RunWorkerAsync(std::move(work));
 }
 
 PelkorManager::MoveText PelkorManager::EngineMove(const std::string& _fen) {
     lastNodes = 0;
     lastScore = 0;
+    if (init && e_master) {
+        fen = _fen;
+        master::Limits limits = masterLimits;
+        limits.stop = &_masterStop;
+        masterResult = e_master->search(fen, limits, masterHistory);
+        lastNodes = masterResult.nodes;
+        lastScore = masterResult.score;
+        return masterResult.move;
+    }
     if (!init || !e_normal) return std::nullopt;
     fen = _fen;
     const std::uint64_t before = e_normal->nodes;
@@ -96,8 +129,10 @@ void PelkorManager::CancelThinking() {
     backgroundWorker.CancelAsync();
     // Its answer is dropped either way, so there is no need to finish the deepening step.
     if (e_normal) e_normal->AbortMove();
+    _masterStop.store(true);
 }
 
 void PelkorManager::StopThinking() {
     if (backgroundWorker.IsBusy() && e_normal) e_normal->StopMove();
+    if (backgroundWorker.IsBusy()) _masterStop.store(true);
 }

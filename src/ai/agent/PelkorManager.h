@@ -1,13 +1,15 @@
 #pragma once
-// Runs the mailbox engine on a background worker: a FEN text goes in, a move text comes back on the
-// main thread through OnEngineReturnMove.
+// Runs the mailbox engine, or the Master level's search on it, on a background worker: a FEN text goes
+// in, a move text comes back on the main thread through OnEngineReturnMove.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ai/mailbox/ChessEngine.h"
+#include "ai/master/MasterEngine.h"
 #include "platform/base/BackgroundWorker.h"
 
 class PelkorManager {
@@ -31,17 +33,33 @@ class PelkorManager {
     std::uint64_t lastNodes = 0;
     int lastScore = 0;
 
+    // Master only. The limits of a request: the level's own unless a caller (UCI) changes them; the
+    // stop flag is the manager's. masterResult is the latest answer, written as lastNodes is.
+    std::unique_ptr<master::MasterEngine> e_master;
+    master::Limits masterLimits = masterLevelLimits();
+    master::Result masterResult;
+    // The game's earlier positions (FENs, oldest first) for the next request; repetition reads them.
+    std::vector<std::string> masterHistory;
+    // Under 1 s a move, most moves far less: no new iteration starts after 120 ms, none runs past 700.
+    static master::Limits masterLevelLimits();
+
     // Search depth of a difficulty (clamped to at most 6).
     static std::int32_t depthForDifficulty(int ai_level);
 
     void InitEngineDifficulty(int ai_level);
+    // The Master level instead: its own search under masterLimits.
+    void InitMaster();
+    bool isMaster() const { return e_master != nullptr; }
+    // One Master search on the worker under these limits, stopped by the manager's stop flag too.
+    master::Result SearchMaster(const std::string& _fen, master::Limits limits,
+                                const std::vector<std::string>& history);
     // Off for tools that measure the search: the engine then finds no position in its book.
     void setBookEnabled(bool enabled);
     // False, with nothing started, while the worker is busy.
     bool EngineMoveAsync(const std::string& _fen);
     // A request that needs more than a FEN: `work` runs on the worker with the engine and the worker's
     // cancellation test, and its move text arrives through OnEngineReturnMove as usual.
-    using Work = std::function<MoveText(mailbox::ChessEngine&, const mailbox::CancelRequested&)>;
+    using Work = std::function<MoveText(PelkorManager&, const mailbox::CancelRequested&)>;
     bool EngineWorkAsync(Work work);
     MoveText EngineMove(const std::string& _fen);
     void CancelThinking();
@@ -52,4 +70,5 @@ class PelkorManager {
 
   private:
     void setupBackgroundWorker();
+    std::atomic<bool> _masterStop{false};
 };

@@ -121,7 +121,7 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
                    args.pgnGiven = true;
                    return std::nullopt;
                }});
-    table.add({"--fen", "FEN", "open this position (two players, or medium to expert)",
+    table.add({"--fen", "FEN", "open this position (two players, or medium to master)",
                [&args](const std::string& fen) -> engine::OptionError {
                    if (const auto problem = checkFen(fen))
                        return std::string(problem->malformed ? "--fen is not FEN text: "
@@ -142,7 +142,7 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
         if (!args.startFen.empty() && args.mode == GameModeType::EASY)
             return std::string(
                 "Easy plays from the start position only: open a position with --mode medium, "
-                "hard, expert or two");
+                "hard, expert, master or two");
         return std::nullopt;
     });
 }

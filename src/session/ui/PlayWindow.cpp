@@ -46,7 +46,7 @@ void PlayWindow::show() {
     _asking = false;
     gameObject()->SetActive(true);
     if (GameInfo* i = info()) {
-        diffNumb = std::clamp(static_cast<int>(i->CurrentMode), 0, lastIndex());
+        diffNumb = gameModeMenuIndex(i->CurrentMode);
         const int playAs = static_cast<int>(i->CurrentPlayAsType);
         markPieceColor(playAs >= 0 && playAs < static_cast<int>(pieceColor.size()) ? playAs : 0);
     }
@@ -127,7 +127,7 @@ void PlayWindow::setPieceColor(int piece) {
 void PlayWindow::hide(bool startGame) {
     // A second tap while the picker slides away would start two games.
     if (_leaving || _asking || !isShown()) return;
-    const auto chosen = static_cast<GameModeType>(diffNumb);
+    const GameModeType chosen = chosenMode();
     if (startGame && HasUnfinishedGame && HasUnfinishedGame(chosen)) {
         _asking = true;
         engine::Ref<PlayWindow> self(this);
@@ -168,7 +168,7 @@ void PlayWindow::slideAway(bool startGame) {
             return;
         }
         // The mode applies now, for the game about to start.
-        if (GameInfo* i = w->info()) i->CurrentMode = static_cast<GameModeType>(w->diffNumb);
+        if (GameInfo* i = w->info()) i->CurrentMode = w->chosenMode();
         if (w->OnStartGame) {
             w->OnStartGame();
         } else {

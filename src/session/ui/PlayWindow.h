@@ -2,6 +2,7 @@
 // The picker shown after a game: the next game's mode (arrows and a label) and the colour choice for
 // new games (White, Black or Auto), then a new game on a fresh game screen. It changes nothing of the
 // game on the screen: the mode applies when Play starts the next game, the colour to new games only.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -16,13 +17,16 @@ class GameInfo;
 
 class PlayWindow : public Popup {
   public:
-    // The menu's words for the modes, in mode order.
-    std::array<std::string, kGameModeNames.size()> Difficultty = [] {
-        std::array<std::string, kGameModeNames.size()> labels;
-        for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = kGameModeNames[i].label;
+    // The menu's words for the modes, in the menu's order (kGameModeMenuOrder).
+    std::array<std::string, kGameModeMenuOrder.size()> Difficultty = [] {
+        std::array<std::string, kGameModeMenuOrder.size()> labels;
+        for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = gameModeName(kGameModeMenuOrder[i]).label;
         return labels;
     }();
-    int diffNumb = 0;
+    int diffNumb = 0;  // the shown mode's place in the menu's order
+    GameModeType chosenMode() const {
+        return kGameModeMenuOrder[static_cast<std::size_t>(std::clamp(diffNumb, 0, lastIndex()))];
+    }
     engine::Text* DiffTxt = nullptr;
     BasicButton* prevBtn = nullptr;
     BasicButton* nextBtn = nullptr;

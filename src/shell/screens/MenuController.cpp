@@ -84,6 +84,7 @@ void MenuController::initCallback() {
     if (MediumBtn) MediumBtn->OnClick = mode(GameModeType::MEDIUM);
     if (HardBtn) HardBtn->OnClick = mode(GameModeType::HARD);
     if (ExpertBtn) ExpertBtn->OnClick = mode(GameModeType::EXPERT);
+    if (MasterBtn) MasterBtn->OnClick = mode(GameModeType::MASTER);
     if (TwoPlayersBtn) TwoPlayersBtn->OnClick = mode(GameModeType::TWOPLAYER);
     if (BackBtn)
         BackBtn->OnClick = [self] {

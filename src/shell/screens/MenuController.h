@@ -21,6 +21,7 @@ class MenuController : public BaseMonoController {
     BasicButton* MediumBtn = nullptr;
     BasicButton* HardBtn = nullptr;
     BasicButton* ExpertBtn = nullptr;
+    BasicButton* MasterBtn = nullptr;
     BasicButton* TwoPlayersBtn = nullptr;
     BasicButton* BackBtn = nullptr;
     BasicButton* SettingsBtn = nullptr;

@@ -101,13 +101,13 @@ TEST(StagesCli, CreatesTheLaddersAndPrintsTheCurrentStages) {
     std::string folder = dir.file("data");
     std::ostringstream out, err;
     ASSERT_EQ(stagesCommand({folder}, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "EASY 0\nMEDIUM 0\nHARD 0\nEXPERT 0\n");
+    EXPECT_EQ(out.str(), "EASY 0\nMEDIUM 0\nHARD 0\nEXPERT 0\nMASTER 0\n");
     EXPECT_EQ(dir.names().size(), 1u);
     StageManager::ResetInstance();
     StageManager::SetDataPath("");
 }
 
-TEST(StagesCli, DamagedOrUnwritableLaddersAreToldAfterTheFourLines) {
+TEST(StagesCli, DamagedOrUnwritableLaddersAreToldAfterTheFiveLines) {
     TempDir dir;
     std::ofstream(dir.file("plain")) << "a file, not a folder";
     std::filesystem::create_directories(dir.file("damaged"));
@@ -122,14 +122,14 @@ TEST(StagesCli, DamagedOrUnwritableLaddersAreToldAfterTheFourLines) {
         {"a damaged ladder",
          dir.file("damaged"),
          1,
-         "EASY 0\nMEDIUM 0\nHARD -1\nEXPERT 0\n",
+         "EASY 0\nMEDIUM 0\nHARD -1\nEXPERT 0\nMASTER 0\n",
          {std::string(StageManager::FILE_NAME_HARD) + " is damaged"}},
         {"a folder below a regular file",
          dir.file("plain/data"),
          1,
-         "EASY 0\nMEDIUM 0\nHARD 0\nEXPERT 0\n",
+         "EASY 0\nMEDIUM 0\nHARD 0\nEXPERT 0\nMASTER 0\n",
          {std::string("cannot write ") + dir.file("plain/data") + "//" + StageManager::FILE_NAME_EASY + ": ",
-          StageManager::FILE_NAME_EXPERT}},
+          StageManager::FILE_NAME_EXPERT, StageManager::FILE_NAME_MASTER}},
         {"an empty name", "", 2, "", {"DIR"}},
     };
     for (const Case& c : cases) {

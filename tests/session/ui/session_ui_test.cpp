@@ -214,8 +214,9 @@ TEST_F(GameViewsTest, PickerArrowsAndLabels) {
     app.stepFor(0.4f);
     EXPECT_EQ(w->diffNumb, 0);
 
-    const char* labels[] = {"Medium", "Hard", "Expert", "Two Players"};
-    for (int i = 0; i < 4; ++i) {
+    // The menu's order: Master, the fifth mode, under Expert and before Two Players.
+    const char* labels[] = {"Medium", "Hard", "Expert", "Master", "Two Players"};
+    for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(tap(w->nextBtn->gameObject()));
         EXPECT_LT(w->DiffTxt->text.size(), std::string(labels[i]).size());  // typed in
         app.stepFor(0.4f);
@@ -225,7 +226,7 @@ TEST_F(GameViewsTest, PickerArrowsAndLabels) {
     tap(w->nextBtn->gameObject());  // at the high end: nothing happens
     app.stepFor(0.4f);
     EXPECT_EQ(w->DiffTxt->text, "Two Players");
-    EXPECT_EQ(w->diffNumb, 4);
+    EXPECT_EQ(w->chosenMode(), GameModeType::TWOPLAYER);
     // Browsing changes nothing of the game on the screen.
     EXPECT_EQ(info.CurrentMode, GameModeType::MEDIUM);
 

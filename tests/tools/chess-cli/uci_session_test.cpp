@@ -156,6 +156,10 @@ TEST(UciSessionTest, InfoLinesAndTheBoundsOfGo) {
     } cases[] = {
         {"a found mate", "setoption name Level value 3\nposition fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo",
          " score mate 1 ", {"f7g7", "f7f8", "f7e8", "f7h7"}, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1"},
+        {"a mate Master found", "setoption name Level value 4\nposition fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo",
+         " score mate 1 ", {"f7g7", "f7f8", "f7e8", "f7h7"}, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1"},
+        {"Master's searchmoves", "setoption name Level value 4\nposition startpos\ngo searchmoves h2h3",
+         " pv h2h3", {"h2h3"}, kStart},
         {"being mated", "setoption name Level value 2\nposition fen 7k/8/6K1/8/8/8/8/5Q2 b - - 0 1\ngo depth 4",
          " score mate -", {"h8g8"}, "7k/8/6K1/8/8/8/8/5Q2 b - - 0 1"},
         {"the line searched", "setoption name Level value 3\nposition fen " + kMiddle + "\ngo", " pv ", {}, kMiddle},

@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "settings/GameModeNames.h"
 #include "shell/ui/dialogs/Dialog.h"
 #include "shell/ui/overlays/ToastManager.h"
 #include "shell/ui/widgets/BasicButton.h"
@@ -57,7 +58,7 @@ void RecordsPopup::Init() {
 
 void RecordsPopup::Refresh() {
     for (int i = 0; i < kModes; ++i) {
-        const LevelRecord record = GameRecords::load(static_cast<GameModeType>(i));
+        const LevelRecord record = GameRecords::load(kGameModeMenuOrder[i]);
         if (CountsTxt[i]) CountsTxt[i]->text = countsLine(record);
         if (DetailTxt[i]) DetailTxt[i]->text = detailLine(record);
     }

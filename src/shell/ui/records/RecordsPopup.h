@@ -14,9 +14,9 @@ class BasicButton;
 class RecordsPopup : public BasicPopup {
   public:
     static constexpr const char* kPrefabPath = "Prefabs/UIPrefabs/RecordsPopup";
-    static constexpr int kModes = 5;  // Easy, Medium, Hard, Expert, Two Players
+    static constexpr int kModes = 6;  // the modes of kGameModeMenuOrder
 
-    // Per mode, in GameModeType order: "Games 4 · Won 2 · Drawn 1 · Lost 1" and the streak and time line.
+    // Per mode, in the menu's order (kGameModeMenuOrder): "Games 4 · Won 2 · Drawn 1 · Lost 1" and the streak and time line.
     std::array<engine::Text*, kModes> CountsTxt{};
     std::array<engine::Text*, kModes> DetailTxt{};
     BasicButton* ResetButton = nullptr;
