@@ -207,7 +207,8 @@ def play(task):
             outcome, reason = "draw", "length"
         if outcome:
             result.update(outcome=outcome, reason=reason, plies=len(moves) - len(opening), ahead=ahead,
-                          times=times)
+                          times=times, final_lead=lead_of(fen, ours_white), final=fen,
+                          last=" ".join(moves[-8:]), ours_last=not ours_to_move)
             return result
         if ours_to_move:
             ours.send(position_command(start, moves))
@@ -221,7 +222,8 @@ def play(task):
             answer = sf.lines_until("bestmove")[-1].split()[1]
         if answer not in legal:
             result.update(outcome="loss" if ours_to_move else "win", reason="illegal " + answer,
-                          plies=len(moves) - len(opening), ahead=ahead, times=times)
+                          plies=len(moves) - len(opening), ahead=ahead, times=times,
+                          final_lead=lead_of(fen, ours_white), final=fen, last="", ours_last=False)
             return result
         moves.append(answer)
 
@@ -240,14 +242,16 @@ def main():
     ap.add_argument("--stockfish", required=True)
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--openings", type=int, default=len(OPENINGS), help="openings per pairing (x2 colours)")
-    ap.add_argument("--rounds", type=int, default=4, help="times each opening is played with each colour")
+    ap.add_argument("--rounds", type=int, default=2, help="times each opening is played with each colour")
     ap.add_argument("--movetime", type=int, default=20, help="Stockfish's ms a move in the ladder")
     ap.add_argument("--master", action="store_true", help="also Master (level 4) at Skill 6")
+    ap.add_argument("--levels", default="0,1,2,3", help="the levels of the ladder")
+    ap.add_argument("--no-bare", action="store_true", help="leave out the bare-king games")
     a = ap.parse_args()
 
     openings = [o.split() for o in OPENINGS[: a.openings]]
     tasks = []
-    pairings = [(level, skill) for level in range(4) for skill in range(4)]
+    pairings = [(level, skill) for level in map(int, a.levels.split(",")) for skill in range(4)]
     if a.master:
         pairings.append((4, 6))
     for level, skill in pairings:
@@ -255,7 +259,7 @@ def main():
             for o in openings:
                 for white in (True, False):
                     tasks.append(("ladder", level, white, None, o, skill, a.movetime))
-    for level in (1, 2, 3):
+    for level in () if a.no_bare else (1, 2, 3):
         for start in BARE_KING_STARTS:
             tasks.append(("bare", level, True, start, [], 20, 30))
 
@@ -285,22 +289,31 @@ def main():
         print("| %s | %d | %d | %d | %d | %d | %.0f%% | %s |" % (LEVEL_NAMES[level], skill, len(rs), w, d, l,
                                                               100 * s, elo(s)))
     print()
-    print("Games in which the computer was 3 points of material ahead at some point:")
+    print("Games in which the computer was 3 points of material ahead at some point, and the draws among")
+    print("them that it drew while still 3 points ahead:")
     print()
-    print("| level | games | won | drawn | lost | draws by reason |")
-    print("|---|---|---|---|---|---|")
+    print("| level | games | won | drawn | lost | drawn while 3 ahead | draws by reason |")
+    print("|---|---|---|---|---|---|---|")
     levels = sorted({lv for lv, _ in pairings})
+    spoiled = []
     for level in levels:
         rs = [r for r in ladder if r["level"] == level and r["ahead"]]
         w = sum(r["outcome"] == "win" for r in rs)
         d = [r for r in rs if r["outcome"] == "draw"]
         l = sum(r["outcome"] == "loss" for r in rs)
+        still = [r for r in d if r["final_lead"] >= 3]
+        spoiled += still
         reasons = {}
         for r in d:
             reasons[r["reason"]] = reasons.get(r["reason"], 0) + 1
         text = ", ".join("%s %d" % kv for kv in sorted(reasons.items())) or "-"
-        print("| %s | %d | %d | %d (%.1f%%) | %d | %s |" % (LEVEL_NAMES[level], len(rs), w, len(d),
-                                                         100.0 * len(d) / max(1, len(rs)), l, text))
+        print("| %s | %d | %d | %d (%.1f%%) | %d | %d (%.1f%%) | %s |" % (
+            LEVEL_NAMES[level], len(rs), w, len(d), 100.0 * len(d) / max(1, len(rs)), l, len(still),
+            100.0 * len(still) / max(1, len(rs)), text))
+    for r in spoiled:
+        print("  %s drew by %s, %d ahead, %s moved last: %s ... %s" % (
+            LEVEL_NAMES[r["level"]], r["reason"], r["final_lead"], "it" if r["ours_last"] else "Stockfish",
+            r["last"], r["final"]))
     print()
     print("Bare king (the level as White from 8 starts, 4 with a queen, 4 with a rook; Stockfish defends at 30 ms):")
     print()
@@ -310,7 +323,7 @@ def main():
     for r in bare:
         verdict = "mate" if r["outcome"] == "win" else "%s (%s)" % (r["outcome"], r["reason"])
         print("| %s | `%s` | %s | %d |" % (LEVEL_NAMES[r["level"]], r["start"], verdict, (r["plies"] + 1) // 2))
-    for level in (1, 2, 3):
+    for level in sorted({r["level"] for r in bare}):
         rs = [r for r in bare if r["level"] == level]
         print("%s mates %d of %d" % (LEVEL_NAMES[level], sum(r["outcome"] == "win" for r in rs), len(rs)))
     print()

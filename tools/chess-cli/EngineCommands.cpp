@@ -132,6 +132,7 @@ int runMove(const Args& args) {
     agent.setBookEnabled(!a->parsed.has("--no-book"));
     ktMovePtr answer;
     const auto start = std::chrono::steady_clock::now();
+    agent.setHistory("", board->moves);
     agent.Solve(*board, [&answer](const ktMovePtr& m) { answer = m; });
     platform::MainThread::drainUntil([&] { return answer || !agent.isSolving(); }, std::chrono::hours(1));
     const double ms =
