@@ -127,6 +127,29 @@ TEST(Text, FenStrings) {
     }
 }
 
+// A board set up from FEN text writes it back as it was, and its counters go on from the text's.
+TEST(Text, FenStartKeepsItsCounters) {
+    struct Case {
+        const char* fen;
+        const char* moves;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", "", nullptr},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "", nullptr},
+        {"4k3/8/8/8/8/8/8/4K2R b K - 7 33", "e8d8 h1h2", "3k4/8/8/8/8/8/7R/4K3 b - - 9 34"},
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2b2", "4k3/8/8/8/8/8/1R6/4K3 b - - 100 80"},
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "e1d2 e8d7 d2d3", "8/3k4/8/8/8/3K4/R7/8 b - - 102 81"},
+    };
+    for (const auto& c : cases) {
+        auto b = rulesBoardFromFEN(c.fen);
+        ASSERT_TRUE(b) << c.fen;
+        EXPECT_EQ(b->boardToFEN(), c.fen);
+        ASSERT_TRUE(play(*b, c.moves)) << c.fen;
+        EXPECT_EQ(b->boardToFEN(), c.after ? c.after : c.fen);
+    }
+}
+
 TEST(Text, Evaluation) {
     struct Case {
         const char* name;
