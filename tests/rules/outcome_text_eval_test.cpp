@@ -91,8 +91,10 @@ TEST(Outcome, GameOutcomeOfAPosition) {
         {"fifty moves counted on from the FEN's clock", "4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2b2",
          GameOutcome::FiftyMoveRule},
         {"a capture restarts the count", "4k3/8/8/8/8/8/r7/R3K3 w - - 99 80", "a1a2", GameOutcome::Playing},
-        {"mate on the hundredth ply is mate", "7k/8/6K1/8/8/8/8/R7 w - - 99 80", "a1a8", GameOutcome::Checkmate},
-        {"king and knight against king", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "", GameOutcome::InsufficientMaterial},
+        {"mate on the hundredth ply is mate", "7k/8/6K1/8/8/8/8/R7 w - - 99 80", "a1a8",
+         GameOutcome::Checkmate},
+        {"king and knight against king", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "",
+         GameOutcome::InsufficientMaterial},
     };
     for (const auto& c : cases) {
         auto b = *c.fen ? rulesBoardFromFEN(c.fen) : std::make_unique<ktBoard>();
