@@ -139,6 +139,46 @@ TEST(AgentRuleTest, TheEasiestLevelKeepsTheRuleToo) {
     EXPECT_FALSE(agent::drawsTheGame(*board, same, seen)) << rules::coordinateText(*answer);
 }
 
+TEST(AgentRuleTest, AMoveTheRulesBoardRefusesIsSearchedAgainWithoutIt) {
+    // The engine's answers in turn, as a search would give them; the calls record what each was told.
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;
+        std::string played;
+        std::vector<std::string> excludedLast;
+    } cases[] = {
+        {"a move the board does not list", {"e2e5", "e2e4"}, "e2e4", {"e2e5"}},
+        {"two in a row", {"e1e3", "a1a3", "g1f3"}, "g1f3", {"e1e3", "a1a3"}},
+        {"no answer at all: the first legal move", {}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::LogCapture log;
+        agent::Job job;
+        job.board = boardFromFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        job.seen[agent::positionKey(*job.board)] = 1;
+        std::size_t calls = 0;
+        std::vector<std::string> excludedLast;
+        const agent::Choice choice = agent::decide(
+            job,
+            [&](const agent::SearchCall& call, agent::Report&) -> std::optional<std::string> {
+                excludedLast = call.excluded;
+                return calls < c.answers.size() ? std::optional(c.answers[calls++]) : std::nullopt;
+            },
+            {});
+        ASSERT_TRUE(choice.move);
+        if (c.played.empty()) {
+            EXPECT_TRUE(log.contains("no engine move"));
+            EXPECT_TRUE(agent::moveFromText(*job.board, *choice.move));
+            continue;
+        }
+        EXPECT_EQ(*choice.move, c.played);
+        EXPECT_EQ(excludedLast, c.excludedLast);
+        for (std::size_t i = 0; i + 1 < c.answers.size(); ++i)
+            EXPECT_TRUE(log.contains("engine move " + c.answers[i] + " is not legal on the rules board"));
+    }
+}
+
 // The published perft positions, where the two boards' rules differ if anywhere.
 const char* const kSuite[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
