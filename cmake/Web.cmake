@@ -66,6 +66,15 @@ function(chess_add_web_site)
     "--pre-js=${CHESS_WEB_SOURCE_DIR}/pre.js"
     "--preload-file=${gen}/fonts@/fonts")
 
+  # The search worker: Master's search (and any search asked of it) in a Web Worker of its own.
+  add_executable(chess_search_worker "${PROJECT_SOURCE_DIR}/src/game/SearchWorkerWeb.cpp")
+  target_link_libraries(chess_search_worker PRIVATE master)
+  set_target_properties(chess_search_worker PROPERTIES OUTPUT_NAME "search-worker" SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${site}")
+  target_link_options(chess_search_worker PRIVATE -sBUILD_AS_WORKER=1 -sENVIRONMENT=worker
+    -sEXPORTED_FUNCTIONS=_chess_search -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB)
+  add_dependencies(chess chess_search_worker)
+
   # The icons, drawn by the game's own art code, run under Node.js at build time.
   add_executable(chess_web_icons "${CHESS_WEB_SOURCE_DIR}/icons.cpp")
   target_link_libraries(chess_web_icons PRIVATE game_look)

@@ -206,7 +206,7 @@ GameObject* recordsPopup(GameObject* parent) {
     std::vector<GameObject*> rows;
     for (int i = 0; i < RecordsPopup::kModes; ++i) {
         const std::string name(gameModeName(kGameModeMenuOrder[i]).label);
-        GameObject* row = ui::panel(w, "Row" + name, {0, 0}, {840, 210},
+        GameObject* row = ui::panel(w, "Row" + name, {0, 0}, {840, 205},
                                     Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30)
                               ->gameObject();
         rows.push_back(row);
@@ -233,7 +233,7 @@ GameObject* recordsPopup(GameObject* parent) {
             const float k = wide ? 0.92f : 1.f;
             rows[i]->transform.localScale = {k, k};
             rows[i]->transform.localPosition = {col,
-                                                wide ? 225.f - 230.f * float(at) : 585.f - 222.f * float(at)};
+                                                wide ? 225.f - 230.f * float(at) : 575.f - 220.f * float(at)};
         }
         const float buttons = wide ? -415.f : -740.f;
         reset->transform.localPosition = {-230, buttons};

@@ -107,6 +107,68 @@ test('the site installs and plays offline through the service worker', async (br
   await page.close();
 });
 
+// Master searches in its worker: while it thinks the page runs no long task, and a tap is answered.
+test('Master thinks off the main thread: no long task, a tap answered', async (browser, log) => {
+  const page = await openPage(browser, url, log);
+  // At pixel ratio 1 a frame of software GL draws well within 50 ms: a long task is then the search's.
+  await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+  await until(page, menu, 'the menu');
+  await tap(page, 'menu:master');
+  let s = await until(page, (s) => s.scene === 'game' && s.mode === 'master', 'the Master game');
+  if (!s.playerIsWhite) s = await until(page, (s) => s.moves.length === 1 && !s.thinking, 'the opening move');
+  // Each frame notes whether the computer thinks, and every long task (over 50 ms) of the main thread is
+  // noted. The frame that first sees the computer thinking taps Flip (a touch made in the page, at once:
+  // a tap from outside could come too late for a short search), and a later frame of the same search
+  // notes whether the board has turned.
+  await page.evaluate(() => {
+    window.thinkingSpans = [];
+    window.longTasks = [];
+    window.turnedWhileThinking = 0;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.longTasks.push({ start: e.startTime, duration: e.duration });
+    }).observe({ entryTypes: ['longtask'] });
+    const touch = (type, p) => {
+      const t = new Touch({ identifier: 9, target: Module.canvas, clientX: p.x, clientY: p.y, pageX: p.x, pageY: p.y });
+      const list = type === 'touchend' ? [] : [t];
+      Module.canvas.dispatchEvent(new TouchEvent(type,
+        { touches: list, targetTouches: list, changedTouches: [t], bubbles: true, cancelable: true }));
+    };
+    let since = null, e2 = null;
+    const note = (now) => {
+      const thinking = window.chessTest.state().thinking;
+      if (thinking && since === null) {
+        since = now;
+        e2 = window.chessTest.point('square:e2');
+        const flip = window.chessTest.point('game:flip');
+        if (flip) { touch('touchstart', flip); touch('touchend', flip); }
+      } else if (thinking && e2) {
+        const p = window.chessTest.point('square:e2');
+        if (p && Math.abs(p.y - e2.y) > 50) { window.turnedWhileThinking++; e2 = null; }
+      }
+      if (!thinking && since !== null) { window.thinkingSpans.push([since, now]); since = null; }
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+  });
+  // Moves out of the book, so that the answers after the first (a random move) are searched.
+  const mine = s.playerIsWhite ? [['a2', 'a3'], ['h2', 'h3'], ['b2', 'b3']] : [['a7', 'a6'], ['h7', 'h6'], ['b7', 'b6']];
+  for (const [from, to] of mine) {
+    const before = (await state(page)).moves.length;
+    await play(page, from, to);
+    await until(page, (s) => s.moves.length === before + 2 && !s.thinking, "the computer's answer", 20000);
+  }
+  const { spans, tasks, turned } = await page.evaluate(() => (
+    { spans: window.thinkingSpans, tasks: window.longTasks, turned: window.turnedWhileThinking }));
+  const during = tasks.filter((t) => spans.some(([a, b]) => t.start < b && t.start + t.duration > a));
+  console.log('thinking spans (ms): ' + spans.map(([a, b]) => Math.round(b - a)).join(' ') +
+              `; turned while thinking ${turned}; long tasks while thinking: ` + JSON.stringify(during));
+  assert.ok(spans.length >= 2, 'the computer thought: ' + JSON.stringify(spans));
+  assert.ok(turned >= 1, 'a tap on Flip turned the board while the computer thought');
+  assert.deepStrictEqual(during, [], 'no main-thread task over 50 ms while Master thinks');
+  await page.setViewport(PHONE);
+  await page.close();
+});
+
 test('a damaged saved game gives "Load Error", not a dead page', async (browser, log) => {
   const page = await openPage(browser, url, log);
   await until(page, menu, 'the menu');

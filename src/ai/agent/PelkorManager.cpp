@@ -3,7 +3,9 @@
 #include <any>
 #include <span>
 
+#include "ai/master/SearchRequest.h"
 #include "platform/base/Log.h"
+#include "platform/base/RemoteWorker.h"
 
 PelkorManager::PelkorManager() {
     setupBackgroundWorker();
@@ -15,6 +17,7 @@ PelkorManager::~PelkorManager() {
     backgroundWorker.CancelAsync();
     if (e_normal) e_normal->AbortMove();
     _masterStop.store(true);
+    if (_remoteTicket) platform::RemoteWorker::shared(kSearchWorkerScript).drop(_remoteTicket);
 }
 
 void PelkorManager::setupBackgroundWorker() {
@@ -80,7 +83,8 @@ void PelkorManager::setBookEnabled(bool enabled) {
 }
 
 bool PelkorManager::EngineMoveAsync(const std::string& _fen) {
-    if (backgroundWorker.IsBusy()) return false;
+    if (isBusy()) return false;
+    if (e_master && platform::RemoteWorker::available()) return startRemote(_fen);
     // The worker is idle, so the engine is not searching: a stop meant for the previous request goes.
     if (e_normal) e_normal->ClearStop();
     _masterStop.store(false);
@@ -124,7 +128,37 @@ PelkorManager::MoveText PelkorManager::EngineMove(const std::string& _fen) {
     return text;
 }
 
+bool PelkorManager::startRemote(const std::string& _fen) {
+    fen = _fen;
+    lastNodes = 0;
+    lastScore = 0;
+    master::SearchRequest request;
+    request.fen = fen;
+    request.history = masterHistory;
+    request.limits = masterLimits;
+    _remoteBusy = true;
+    _remoteTicket = platform::RemoteWorker::shared(kSearchWorkerScript)
+                        .call(kSearchWorkerFunction, master::encodeRequest(request),
+                              [this](const std::optional<std::string>& answer) {
+                                  _remoteBusy = false;
+                                  _remoteTicket = 0;
+                                  masterResult = answer ? master::decodeResult(*answer).value_or(master::Result{})
+                                                        : master::Result{};
+                                  lastNodes = masterResult.nodes;
+                                  lastScore = masterResult.score;
+                                  if (OnEngineReturnMove) OnEngineReturnMove(masterResult.move);
+                              });
+    return true;
+}
+
 void PelkorManager::CancelThinking() {
+    if (_remoteBusy) {
+        // The worker cannot be interrupted; its answer is dropped and the next request waits behind it.
+        platform::RemoteWorker::shared(kSearchWorkerScript).drop(_remoteTicket);
+        _remoteTicket = 0;
+        _remoteBusy = false;
+        return;
+    }
     if (!backgroundWorker.IsBusy()) return;
     backgroundWorker.CancelAsync();
     // Its answer is dropped either way, so there is no need to finish the deepening step.

@@ -66,9 +66,18 @@ class PelkorManager {
     // Asks the running request to answer now: the search ends at its next node and the best move found
     // so far (or none) arrives through OnEngineReturnMove as usual.
     void StopThinking();
-    bool isBusy() const { return backgroundWorker.IsBusy(); }
+    bool isBusy() const { return backgroundWorker.IsBusy() || _remoteBusy; }
+
+    // The script of the web page's search worker (it runs SearchService; see SearchRequest.h), where
+    // Master searches when the build has remote workers: a search on the page's main thread would
+    // freeze it for the whole move.
+    static constexpr const char* kSearchWorkerScript = "search-worker.js";
+    static constexpr const char* kSearchWorkerFunction = "chess_search";
 
   private:
     void setupBackgroundWorker();
+    bool startRemote(const std::string& fen);
     std::atomic<bool> _masterStop{false};
+    std::uint64_t _remoteTicket = 0;
+    bool _remoteBusy = false;
 };

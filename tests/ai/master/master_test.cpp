@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "ai/master/MasterEngine.h"
+#include "ai/master/SearchRequest.h"
 
 namespace {
 
@@ -99,6 +100,45 @@ TEST(MasterSearch, GameHistoryMakesRepetitionADraw) {
     EXPECT_EQ(engine.keyOf(fen), engine.keyOf("k7/8/8/8/8/8/4Q3/n3K2R b K - 0 1"));
     EXPECT_NE(engine.keyOf(fen), engine.keyOf("k7/8/8/8/8/8/4Q3/n3K2R w K - 0 1"));
     EXPECT_EQ(engine.keyOf("4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1"), engine.keyOf("4k3/8/8/8/4P3/8/8/4K3 b - - 0 1"));
+}
+
+// A request sent to another module (the web page's search worker) arrives whole, and its answer too.
+TEST(SearchRequest, TravelsAsTextAndIsAnswered) {
+    master::SearchRequest request;
+    request.fen = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+    request.history = {"6k1/5ppp/8/8/8/8/8/R6K b - - 0 1", "6k1/5ppp/8/8/8/8/8/R6K w - - 0 1"};
+    request.limits.depth = 3;
+    request.limits.nodes = 5000;
+    request.limits.timeMs = 700;
+    request.limits.softTimeMs = 120;
+    request.limits.useBook = false;
+    request.limits.excludedRootMoves = {"a1a2", "a1a3"};
+    const auto back = master::decodeRequest(master::encodeRequest(request));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fen, request.fen);
+    EXPECT_EQ(back->history, request.history);
+    EXPECT_EQ(back->limits.depth, 3);
+    EXPECT_EQ(back->limits.nodes, 5000u);
+    EXPECT_EQ(back->limits.timeMs, 700);
+    EXPECT_EQ(back->limits.softTimeMs, 120);
+    EXPECT_FALSE(back->limits.useBook);
+    EXPECT_EQ(back->limits.excludedRootMoves, request.limits.excludedRootMoves);
+    EXPECT_FALSE(master::decodeRequest("depth 3\n"));  // no position
+    EXPECT_FALSE(master::decodeRequest("fen x\nspeed 3\n"));
+
+    master::SearchService service;
+    for (const auto engine : {master::SearchRequest::Engine::Master, master::SearchRequest::Engine::Mailbox}) {
+        request.engine = engine;
+        const auto answer = master::decodeResult(master::encodeResult(service.run(request)));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->move, "a1a8");
+        EXPECT_GT(answer->nodes, 0u);
+        EXPECT_FALSE(answer->pv.empty());
+    }
+    EXPECT_EQ(master::decodeResult(master::encodeResult(service.run(request)))->mate, std::nullopt);
+    request.engine = master::SearchRequest::Engine::Master;
+    EXPECT_EQ(master::decodeResult(master::encodeResult(service.run(request)))->mate, 1);
+    EXPECT_FALSE(master::decodeResult("score 3\n"));
 }
 
 }  // namespace
