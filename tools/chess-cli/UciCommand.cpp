@@ -1,6 +1,7 @@
 // `chess-cli uci`: every computer level as a UCI engine. Input lines are read on a thread of their own
 // and posted to the main thread, where the engines' answers arrive too, so all state lives on one thread.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <iostream>
@@ -21,6 +22,8 @@ namespace cli {
 namespace {
 
 constexpr int kDefaultLevel = 3;
+constexpr int kTopLevel = 4;  // Master
+constexpr std::uint64_t kMaxDepth = 10;
 
 void send(const std::string& line) {
     std::cout << line << std::endl;
@@ -50,6 +53,25 @@ bool isSearchCommand(const std::string& c) {
     return c == "stop" || c == "ponderhit" || c == "quit";
 }
 
+bool isCommand(const std::string& c) {
+    static const char* const kCommands[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
+                                            "position", "go",    "stop",    "ponderhit", "quit"};
+    return std::any_of(std::begin(kCommands), std::end(kCommands), [&](const char* k) { return c == k; });
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The words of go that take a value, and the ones that stand alone; searchmoves takes moves up to the
+// next of them.
+bool isGoWord(const std::string& w) {
+    static const char* const kWords[] = {"searchmoves", "ponder", "wtime", "btime", "winc",    "binc",
+                                         "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* k) { return w == k; });
+}
+
 // Commands run in the order they arrive. While a search runs, the commands that change the game wait
 // for its bestmove, as a GUI waiting for bestmove expects; isready is answered at once, and stop,
 // ponderhit and quit act on the running search, unless a later go comes before them: then they belong
@@ -61,6 +83,10 @@ class UciSession {
     void receive(const std::string& line) {
         auto t = tokens(line);
         if (t.empty()) return;
+        // An unknown word before a command is skipped ("joho isready" is isready); a line without any
+        // command is answered as unknown.
+        const auto known = std::find_if(t.begin(), t.end(), isCommand);
+        if (known != t.end()) t.erase(t.begin(), known);
         if (t[0] == "isready") {
             send("readyok");
             return;
@@ -140,10 +166,12 @@ class UciSession {
         if (c == "uci") {
             send("id name chess-cli");
             send("id author the chess project");
-            send("option name Level type spin default " + std::to_string(kDefaultLevel) + " min 0 max 3");
+            send("option name Level type spin default " + std::to_string(kDefaultLevel) + " min 0 max " +
+                 std::to_string(kTopLevel));
             send("uciok");
         } else if (c == "ucinewgame") {
             _board.reset();
+            _positionRefused = false;
         } else if (c == "setoption") {
             setOption(t);
         } else if (c == "position") {
@@ -165,27 +193,31 @@ class UciSession {
         // setoption name <id> [value <x>]
         std::string name, value;
         std::size_t i = 1;
-        if (i < t.size() && t[i] == "name") ++i;
-        for (; i < t.size() && t[i] != "value"; ++i) name += (name.empty() ? "" : " ") + t[i];
-        if (i < t.size() && t[i] == "value") ++i;
+        // Option names are matched without regard to case, as the protocol asks.
+        if (i < t.size() && lowered(t[i]) == "name") ++i;
+        for (; i < t.size() && lowered(t[i]) != "value"; ++i) name += (name.empty() ? "" : " ") + t[i];
+        if (i < t.size() && lowered(t[i]) == "value") ++i;
         for (; i < t.size(); ++i) value += (value.empty() ? "" : " ") + t[i];
-        if (name != "Level" && name != "level") {
+        if (lowered(name) != "level") {
             info("unknown option '" + echo(name) + "' ignored");
             return;
         }
         const auto level = parseCount(value);
-        if (!level || *level > 3) {
-            info("Level must be 0, 1, 2 or 3, not '" + echo(value) + "'");
+        if (!level || *level > kTopLevel) {
+            info("Level must be 0 to " + std::to_string(kTopLevel) + ", not '" + echo(value) + "'");
             return;
         }
         _level = *level;
     }
 
-    // A refused position leaves the previous one in force.
+    // A refused position leaves none: a go then answers 0000 rather than a move of an earlier position.
     void position(const std::vector<std::string>& t) {
+        _board.reset();
+        _positionRefused = true;
         std::size_t i = 1;
         std::unique_ptr<ktBoard> board;
         bool fromFen = false;
+        std::string startFen;
         if (i < t.size() && t[i] == "startpos") {
             board = std::make_unique<ktBoard>();
             ++i;
@@ -198,6 +230,7 @@ class UciSession {
                 return;
             }
             board = rulesBoardFromFEN(fen);
+            startFen = fen;
             if (!board) {
                 info("cannot read the FEN '" + echo(fen) + "'; no position set");
                 return;
@@ -223,6 +256,8 @@ class UciSession {
         }
         _board = std::move(board);
         _fromFen = fromFen;
+        _startFen = fromFen ? startFen : std::string();
+        _positionRefused = false;
     }
 
     AIAgent& agentFor(int level) {
@@ -250,11 +285,55 @@ class UciSession {
         if (!_holdAnswer) flushHeldAnswer();
     }
 
+    // The bounds of a go. Numbers that do not read are skipped with an info string.
+    agent::Limits limitsOf(const std::vector<std::string>& t, bool white) {
+        agent::Limits limits;
+        std::optional<std::uint64_t> ownTime, ownInc, movesToGo;
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            const std::string& w = t[i];
+            if (w == "searchmoves") {
+                for (; i + 1 < t.size() && !isGoWord(t[i + 1]); ++i) limits.searchMoves.push_back(lowered(t[i + 1]));
+                continue;
+            }
+            if (w != "depth" && w != "nodes" && w != "movetime" && w != "wtime" && w != "btime" && w != "winc" &&
+                w != "binc" && w != "movestogo" && w != "mate")
+                continue;
+            if (i + 1 >= t.size()) break;
+            const auto count = parseCount(t[++i]);
+            if (!count) {
+                info("go " + w + " needs a count, not '" + echo(t[i]) + "'");
+                continue;
+            }
+            const auto n = std::optional<std::uint64_t>(static_cast<std::uint64_t>(*count));
+            if (w == "depth") {
+                limits.depth = static_cast<int>(std::clamp<std::uint64_t>(*n, 1, kMaxDepth));
+            } else if (w == "nodes") {
+                limits.nodes = std::max<std::uint64_t>(*n, 1);
+            } else if (w == "movetime") {
+                limits.time = std::chrono::milliseconds(*n);
+            } else if (w == (white ? "wtime" : "btime")) {
+                ownTime = *n;
+            } else if (w == (white ? "winc" : "binc")) {
+                ownInc = *n;
+            } else if (w == "movestogo") {
+                movesToGo = *n;
+            }
+        }
+        if (ownTime && !limits.time) {
+            // A share of the clock: the moves still to go (or 30), plus most of the increment, never more
+            // than half of what is left.
+            const std::uint64_t share = *ownTime / (movesToGo && *movesToGo > 0 ? *movesToGo : 30) +
+                                        ownInc.value_or(0) * 3 / 4;
+            limits.time = std::chrono::milliseconds(std::min(share, *ownTime / 2));
+        }
+        return limits;
+    }
+
     void go(const std::vector<std::string>& t) {
         _holdAnswer = std::find(t.begin(), t.end(), "infinite") != t.end() ||
                       std::find(t.begin(), t.end(), "ponder") != t.end();
         if (!_board) {
-            info("no position set");
+            info(_positionRefused ? "the last position was refused; no position set" : "no position set");
             send("bestmove 0000");
             return;
         }
@@ -274,30 +353,35 @@ class UciSession {
         _searching = true;
         _hurried = false;
         AIAgent* agent = _searchAgent;
-        const bool white = _searchBoard->whiteTurnToMove();
-        _searchAgent->Solve(*_searchBoard, [this, agent, white](const ktMovePtr& m) {
-            if (!_searching || !_heldAnswer.empty()) return;
-            _heldAnswer = {report(*agent, white, *m), "bestmove " + moveText(*m)};
-            if (!_holdAnswer) flushHeldAnswer();
-        });
+        agent->setHistory(_startFen, _board->moves);
+        _searchAgent->Solve(
+            *_searchBoard,
+            [this, agent](const ktMovePtr& m) {
+                if (!_searching || !_heldAnswer.empty()) return;
+                _heldAnswer = {report(agent->lastReport(), *m), "bestmove " + moveText(*m)};
+                if (!_holdAnswer) flushHeldAnswer();
+            },
+            limitsOf(t, _searchBoard->whiteTurnToMove()));
     }
 
-    static std::string report(const AIAgent& agent, bool white, const ktSimpleMove& m) {
-        if (agent._aiAdvance) {
-            const PelkorManager& p = *agent._aiAdvance;
-            if (p.lastNodes == 0) return "info depth 0 nodes 0 string book move";
-            return "info depth " + std::to_string(p.depth) + " score cp " + std::to_string(p.lastScore) +
-                   " nodes " + std::to_string(p.lastNodes);
-        }
-        // Thousandths of a pawn from White's side; UCI wants centipawns for the side to move.
-        const int cp = m.val / 10 * (white ? 1 : -1);
-        return "info depth " + std::to_string(agent._aiEasy->searchDepthStrong + 1) + " score cp " +
-               std::to_string(cp) + " nodes " + std::to_string(agent._aiEasy->nodes.load());
+    static std::string report(const agent::Report& r, const ktSimpleMove& m) {
+        const std::string pv = " pv " + (r.pv.empty() ? moveText(m) : join(r.pv));
+        if (r.book) return "info depth 0 nodes 0" + pv + " string book move";
+        const std::string score = r.mate ? "mate " + std::to_string(*r.mate) : "cp " + std::to_string(r.score);
+        return "info depth " + std::to_string(r.depth) + " score " + score + " nodes " + std::to_string(r.nodes) + pv;
+    }
+
+    static std::string join(const std::vector<std::string>& words) {
+        std::string out;
+        for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+        return out;
     }
 
     int _level = kDefaultLevel;
     std::unique_ptr<ktBoard> _board;
     bool _fromFen = false;
+    std::string _startFen;  // of the position's FEN; empty from the start position
+    bool _positionRefused = false;
     std::map<int, std::unique_ptr<AIAgent>> _agents;
     bool _searching = false;
     bool _hurried = false;
@@ -339,10 +423,12 @@ int runUci(const Args& args) {
 const CommandRegistrar uci{
     {"uci", "a UCI engine playing at the computer levels",
      "usage: chess-cli uci\n"
-     "Speaks UCI on stdin/stdout: uci, isready, ucinewgame, setoption name Level value 0..3 (default 3),\n"
-     "position startpos [moves ...], position fen FEN [moves ...], go (any limits: the level sets the\n"
-     "depth), stop, quit. Level 0 plays positions reached from the start only; for a FEN position it\n"
-     "answers at level 1. Malformed input is answered with an 'info string' and otherwise ignored.\n",
+     "Speaks UCI on stdin/stdout: uci, isready, ucinewgame, setoption name Level value 0..4 (default 3;\n"
+     "4 is Master), position startpos [moves ...], position fen FEN [moves ...], go [depth N] [nodes N]\n"
+     "[movetime MS] [wtime MS btime MS winc MS binc MS movestogo N] [searchmoves MOVE...] [infinite|ponder],\n"
+     "stop, quit. Without limits a level searches as it does in the game. Level 0 plays positions reached\n"
+     "from the start only; for a FEN position it answers at level 1. Malformed input is answered with an\n"
+     "'info string' and otherwise ignored; after a refused position, go answers bestmove 0000.\n",
      runUci}};
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "ai/agent/AIAgent.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "ai/agent/RulesFen.h"
 #include "platform/base/Log.h"
 #include "rules/ktCoordinateMoves.h"
 #include "rules/ktDrawRules.h"
@@ -66,7 +66,50 @@ void AIAgent::pruneRetired() {
     std::erase_if(_retiredAdvance, [](const auto& e) { return !e->isBusy(); });
 }
 
-void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving) {
+void AIAgent::setHistory(const std::string& startFen, const ktMoveList& moves) {
+    std::vector<std::string> moveTexts;
+    moveTexts.reserve(moves.size());
+    for (const auto& m : moves) moveTexts.push_back(rules::coordinateText(*m));
+    // A game goes on by a move or two between requests: only the new plies are replayed.
+    std::size_t keep = 0;
+    if (_historyBoard && startFen == _historyStart && _historyTexts.size() <= moveTexts.size())
+        while (keep < _historyTexts.size() && _historyTexts[keep] == moveTexts[keep]) ++keep;
+    if (!_historyBoard || startFen != _historyStart || keep < _historyTexts.size()) {
+        _historyBoard = startFen.empty() ? std::make_unique<ktBoard>() : rulesBoardFromFEN(startFen);
+        _historyStart = startFen;
+        _historyTexts.clear();
+        _historyKeys.clear();
+        keep = 0;
+        if (!_historyBoard) return;
+        _historyBoard->promotionToAny = true;
+        _historyKeys.push_back(agent::positionKey(*_historyBoard));
+    }
+    for (std::size_t i = keep; i < moves.size(); ++i) {
+        // The game's records stay the game's: the replay plays copies.
+        _historyBoard->move(moves[i]->duplicate());
+        _historyTexts.push_back(moveTexts[i]);
+        _historyKeys.push_back(agent::positionKey(*_historyBoard));
+    }
+}
+
+agent::PositionCounts AIAgent::countsFor(const ktBoard& board) const {
+    agent::PositionCounts seen;
+    const std::string now = agent::positionKey(board);
+    if (_historyKeys.empty() || _historyKeys.back() != now) {
+        seen[now] = 1;
+        return seen;
+    }
+    for (const auto& key : _historyKeys) ++seen[key];
+    return seen;
+}
+
+int AIAgent::timesSeen(const ktBoard& board) const {
+    const auto seen = countsFor(board);
+    const auto it = seen.find(agent::positionKey(board));
+    return it == seen.end() ? 0 : it->second;
+}
+
+void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limits limits) {
     pruneRetired();
     // A request still running here was cancelled (or is being replaced): its worker refuses a new run.
     if ((_aiEasy && _aiEasy->isBusy()) || (_aiAdvance && _aiAdvance->isBusy())) {
@@ -75,23 +118,52 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving) {
     }
     _board = &board;
     _onFinishSolvingAction = std::move(onFinishSolving);
+    _limits = std::move(limits);
+    _lastReport = {};
     const std::uint64_t request = ++_request;
     _solving = true;
+    agent::PositionCounts seen = countsFor(board);
     if (_aiEasy) {
         std::shared_ptr<ktBoard> copy = board.duplicate();
         copy->promotionToAny = board.promotionToAny;
         _aiEasy->makeMoveASync(std::move(copy), board.whiteTurnToMove(),
-                               [this, request](const ktMoveList& list) {
-                                   if (request != _request || list.empty()) return;
-                                   answer(list.front());
+                               [this, request, seen](const ktMoveList& list) {
+                                   if (request != _request || list.empty() || !_board) return;
+                                   ktMoveList allowed;
+                                   for (const auto& m : list)
+                                       if (_limits.searchMoves.empty() ||
+                                           std::find(_limits.searchMoves.begin(), _limits.searchMoves.end(),
+                                                     rules::coordinateText(*m)) != _limits.searchMoves.end())
+                                           allowed.push_back(m);
+                                   if (allowed.empty()) allowed = list;
+                                   const ktMovePtr chosen = agent::chooseFromList(*_board, allowed, seen);
+                                   _lastReport.depth = _aiEasy->searchDepthStrong + 1;
+                                   _lastReport.nodes = _aiEasy->nodes.load();
+                                   _lastReport.score = chosen->val / 10 * (_board->whiteTurnToMove() ? 1 : -1);
+                                   _lastReport.pv = {rules::coordinateText(*chosen)};
+                                   answer(chosen);
                                });
     } else if (_aiAdvance) {
-        _aiAdvance->OnEngineReturnMove = [this, request](const std::optional<std::string>& text) {
+        auto job = std::make_shared<agent::Job>();
+        job->board = board.duplicate();
+        job->board->promotionToAny = board.promotionToAny;
+        job->seen = std::move(seen);
+        job->depth = _aiAdvance->depth;
+        job->deepAgainstBareKing = _aiLevel >= 2;
+        job->limits = _limits;
+        auto report = std::make_shared<agent::Report>();
+        _aiAdvance->OnEngineReturnMove = [this, request, report](const std::optional<std::string>& text) {
             if (request != _request) return;
+            _lastReport = *report;
             onAIAdvanceFinishSolving(text);
         };
-        if (_aiAdvance->isMaster()) _aiAdvance->masterHistory = earlierPositions(board);
-        _aiAdvance->EngineMoveAsync(board.boardToFEN());
+        if (_aiAdvance->isMaster()) job->earlier = earlierPositions(board);
+        _aiAdvance->EngineWorkAsync([job, report](PelkorManager& manager, const mailbox::CancelRequested& cancel) {
+            agent::Choice choice = manager.isMaster() ? agent::chooseMaster(manager, *job, cancel)
+                                                      : agent::choose(*manager.e_normal, *job, cancel);
+            *report = choice.report;
+            return choice.move;
+        });
     }
 }
 
@@ -116,38 +188,16 @@ bool AIAgent::HurrySolving() {
 }
 
 ktMovePtr AIAgent::_moveFromText(ktBoard& board, const std::string& moveText) {
-    // Chess GUIs may send the promotion letter in upper case; the square names must be exact.
-    std::string text = moveText;
-    if (text.size() == 5) text[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[4])));
-    const std::optional<rules::CoordinateMove> read = rules::readCoordinateMove(text);
-    if (!read) return nullptr;
-    const bool white = board.whiteTurnToMove();
-    ktMoveList candidates;
-    for (const auto& m : board.findStrictLegalMoves(white))
-        if (m->from == read->from && m->to == read->to) candidates.push_back(m);
-    if (candidates.empty()) return nullptr;
-    // Without promotion choices the board makes a queen whatever the letter says.
-    if (candidates.size() == 1) return candidates.front();
-    const rules::PieceCode wanted = rules::pieceOf(read->promotion, white);
-    for (const auto& m : candidates)
-        if (m->promotionTo == wanted) return m;
-    return nullptr;
+    return agent::moveFromText(board, moveText);
 }
 
 void AIAgent::onAIAdvanceFinishSolving(const std::optional<std::string>& moveText) {
     if (!_board) return;
-    ktMovePtr move = moveText ? _moveFromText(*_board, *moveText) : nullptr;
+    // The choice was made on a copy of this board, and only among its legal moves.
+    const ktMovePtr move = moveText ? _moveFromText(*_board, *moveText) : nullptr;
     if (!move) {
-        // The engines do not agree on every rule (the mailbox engine may take en passant a pawn that
-        // gives check, or castle long past an attacked b1); the computer must still move while it can.
-        const ktMoveList legal = _board->findStrictLegalMoves(_board->whiteTurnToMove());
-        if (legal.empty()) {
-            _solving = false;
-            return;
-        }
-        move = legal.front();
-        platform::Log::debug("engine move " + moveText.value_or("none") + " matches no legal move; playing " +
-                             _board->SquareNames[move->from] + _board->SquareNames[move->to]);
+        _solving = false;
+        return;
     }
     answer(move);
 }

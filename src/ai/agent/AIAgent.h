@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/agent/MoveChoice.h"
 #include "ai/agent/PelkorManager.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "rules/ktBoard.h"
@@ -32,9 +33,20 @@ class AIAgent {
     OnFinishSolving _onFinishSolvingAction;
     std::int32_t _aiLevel = 0;
 
+    // The game so far: its start position (empty for the standard start) and the moves played since,
+    // so that repetitions count. Requests whose board is not the position these moves reach count the
+    // board's position alone.
+    void setHistory(const std::string& startFen, const ktMoveList& moves);
+    // How often the position of board has occurred, by the history (1 for a position it does not reach).
+    int timesSeen(const ktBoard& board) const;
+    int historyPlies() const { return static_cast<int>(_historyTexts.size()); }
+
     // Starts a request for the side to move on board and returns at once; onFinishSolving receives
-    // the chosen move on the main thread, unless the request is cancelled first.
-    void Solve(ktBoard& board, OnFinishSolving onFinishSolving);
+    // the chosen move on the main thread, unless the request is cancelled first. The limits bound the
+    // mailbox levels' search (UCI's go); the easiest level takes only their searchMoves.
+    void Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limits limits = {});
+    // What the search behind the latest answer found (read in onFinishSolving).
+    const agent::Report& lastReport() const { return _lastReport; }
     void CancelSolving();
     // Asks the running request to answer at once. The mailbox levels end their search at its next node
     // and call back with the best move found so far (the first legal move when none is known yet). The
@@ -68,6 +80,16 @@ class AIAgent {
     void retireBusyEngine();
     void pruneRetired();
     void answer(const ktMovePtr& move);
+
+    agent::PositionCounts countsFor(const ktBoard& board) const;
+
+    // The history's replay: its start, the texts of its moves, the key after each ply (entry 0: start).
+    std::string _historyStart;
+    std::vector<std::string> _historyTexts;
+    std::vector<std::string> _historyKeys;
+    std::unique_ptr<ktBoard> _historyBoard;
+    agent::Report _lastReport;
+    agent::Limits _limits;
 
     // Each request gets a number; answers carrying an older number belong to cancelled requests.
     std::uint64_t _request = 0;

@@ -23,6 +23,13 @@ PelkorManager::~PelkorManager() {
 void PelkorManager::setupBackgroundWorker() {
     backgroundWorker.WorkerSupportsCancellation = true;
     backgroundWorker.DoWork = [this](platform::BackgroundWorker::DoWorkArgs& args) {
+        if (const auto* work = std::any_cast<Work>(&args.argument)) {
+            const std::uint64_t before = e_normal ? e_normal->nodes : 0;
+            args.result = init ? (*work)(*this, [this] { return backgroundWorker.CancellationPending(); }) : MoveText{};
+            lastNodes = e_master ? masterResult.nodes : e_normal ? e_normal->nodes - before : 0;
+            lastScore = e_master ? masterResult.score : e_normal ? e_normal->LastScore() : 0;
+            return;
+        }
         args.result = EngineMove(std::any_cast<std::string>(args.argument));
     };
     backgroundWorker.RunWorkerCompleted = [this](const platform::BackgroundWorker::CompletedArgs& done) {
@@ -82,6 +89,21 @@ bool PelkorManager::EngineMoveAsync(const std::string& _fen) {
     if (e_normal) e_normal->ClearStop();
     _masterStop.store(false);
     return backgroundWorker.RunWorkerAsync(_fen);
+}
+
+master::Result PelkorManager::SearchMaster(const std::string& _fen, master::Limits limits,
+                                           const std::vector<std::string>& history) {
+    fen = _fen;
+    limits.stop = &_masterStop;
+    masterResult = e_master->search(fen, limits, history);
+    return masterResult;
+}
+
+bool PelkorManager::EngineWorkAsync(Work work) {
+    if (backgroundWorker.IsBusy()) return false;
+    if (e_normal) e_normal->ClearStop();
+    _masterStop.store(false);
+    return backgroundWorker.RunWorkerAsync(std::move(work));
 }
 
 PelkorManager::MoveText PelkorManager::EngineMove(const std::string& _fen) {

@@ -50,10 +50,17 @@ class PelkorManager {
     // The Master level instead: its own search under masterLimits.
     void InitMaster();
     bool isMaster() const { return e_master != nullptr; }
+    // One Master search on the worker under these limits, stopped by the manager's stop flag too.
+    master::Result SearchMaster(const std::string& _fen, master::Limits limits,
+                                const std::vector<std::string>& history);
     // Off for tools that measure the search: the engine then finds no position in its book.
     void setBookEnabled(bool enabled);
     // False, with nothing started, while the worker is busy.
     bool EngineMoveAsync(const std::string& _fen);
+    // A request that needs more than a FEN: `work` runs on the worker with the engine and the worker's
+    // cancellation test, and its move text arrives through OnEngineReturnMove as usual.
+    using Work = std::function<MoveText(PelkorManager&, const mailbox::CancelRequested&)>;
+    bool EngineWorkAsync(Work work);
     MoveText EngineMove(const std::string& _fen);
     void CancelThinking();
     // Asks the running request to answer now: the search ends at its next node and the best move found

@@ -4,6 +4,7 @@
 // with quiescence, and a compiled-in opening book. It answers a FEN with a move text.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -120,6 +121,18 @@ class ChessEngine {
     }
     void ClearStop() { _stopRequested.store(false, std::memory_order_seq_cst); }
 
+    // Inputs of the next requests besides the FEN, the repetition move and the depth. Left as they are
+    // built (empty, zero, none, off) they change nothing, node for node.
+    // Root moves the search does not play (nor the book): moves the caller refused or left out.
+    std::vector<Move> excludedRootMoves;
+    // A request stops once it has searched this many nodes (0: no budget) or at the deadline, keeping
+    // the best root move found so far, as a stop does.
+    std::uint64_t nodeLimit = 0;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    // Adds the mop-up term to the evaluation: against a bare king, the lone king is driven to the edge
+    // and the other king toward it. Zero while both sides have more than their king.
+    bool mopUp = false;
+
     // --- evaluation ---
     int Evaluate() noexcept;
     int EvalLightPawn(int sq) noexcept;
@@ -138,6 +151,12 @@ class ChessEngine {
     ThinkReport Analyze(std::string_view fen, int depth);
     // Score of the last completed deepening step of the latest search.
     int LastScore() const { return _lastScore; }
+    // Depth of that step (0 when none completed).
+    int LastDepth() const { return _lastDepth; }
+    // The best line of the latest search: the root move played, then the replies it expects.
+    std::vector<Move> PrincipalVariation();
+    // The mop-up term for the side to move (see mopUp).
+    int MopUp() const noexcept;
     // The legal moves of the side to move (generated at the current ply, filtered by Make).
     std::vector<Move> LegalMoves();
     // The generated move of the current position with this from/to/promote that Make accepts, or Empty.
@@ -218,6 +237,12 @@ class ChessEngine {
     int _maxMov;
     bool _failed = false;  // the running search was aborted or overflowed the move list
     int _lastScore = 0;
+    int _lastDepth = 0;
+    // Whether a node budget or a deadline applies to the running request, and where its count began.
+    bool _limited = false;
+    std::uint64_t _nodeBase = 0;
+    bool LimitReached() noexcept;
+    bool Excluded(const Move& m) const noexcept;
     std::atomic<bool> _busy{false};
     std::atomic<bool> _stopRequested{false};
 };

@@ -1,5 +1,7 @@
 // Static evaluation for the side to move: material, piece squares, pawn structure, rooks, king safety.
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 #include "ai/mailbox/ChessEngine.h"
 
@@ -124,7 +126,25 @@ int ChessEngine::Evaluate() noexcept {
         const int s = std::countr_zero(b);
         score[DARK] += pieceMat[LIGHT] <= 1200 ? kingEndgamePcSq[flip[s]] : EvalDarkKing(s);
     }
-    return score[side] - score[xside];
+    const int mopUpTerm = mopUp ? MopUp() : 0;
+    return score[side] - score[xside] + mopUpTerm;
+}
+
+int ChessEngine::MopUp() const noexcept {
+    const auto bare = [this](int c) { return std::popcount(_occupied[c]) == 1; };
+    const bool lightBare = bare(LIGHT);
+    const bool darkBare = bare(DARK);
+    if (lightBare == darkBare) return 0;
+    const int strong = lightBare ? DARK : LIGHT;
+    const int lone = std::countr_zero(_pieces[strong ^ 1][KING]);
+    const int own = std::countr_zero(_pieces[strong][KING]);
+    if (lone >= 64 || own >= 64) return 0;
+    const int loneRow = lone / 8, loneCol = lone % 8, ownRow = own / 8, ownCol = own % 8;
+    // Distance of the lone king from the four centre squares (0 to 6), and of the two kings (2 to 14).
+    const int fromCentre = std::max(3 - loneRow, loneRow - 4) + std::max(3 - loneCol, loneCol - 4);
+    const int between = std::abs(loneRow - ownRow) + std::abs(loneCol - ownCol);
+    const int term = 10 * fromCentre + 4 * (14 - between);
+    return strong == side ? term : -term;
 }
 
 int ChessEngine::EvalLightPawn(int sq) noexcept {

@@ -1,4 +1,5 @@
 // Iterative deepening, fail-hard negamax with check extension, quiescence and move ordering.
+#include <algorithm>
 #include <utility>
 
 #include "ai/mailbox/ChessEngine.h"
@@ -35,7 +36,8 @@ std::optional<std::string> ChessEngine::GetNextMove(std::string_view fen,
         if (value >= 1) {
             // A key can match a position by accident; only a move this position allows is played.
             Move wanted{static_cast<std::uint8_t>(value / 256), static_cast<std::uint8_t>(value % 256), 0, 0};
-            if (value / 256 < 64 && value % 256 < 64 && !(FindLegalMove(wanted) == Move::Empty))
+            if (value / 256 < 64 && value % 256 < 64 && !(FindLegalMove(wanted) == Move::Empty) &&
+                !Excluded(wanted))
                 return wanted.ToString();
         }
     }
@@ -44,11 +46,14 @@ std::optional<std::string> ChessEngine::GetNextMove(std::string_view fen,
     if (depth < 1) depth = 1;
     if (depth > Settings_Default_ChessEngineMaxDepth) depth = Settings_Default_ChessEngineMaxDepth;
 
+    _nodeBase = nodes;
+    _limited = nodeLimit > 0 || deadline.has_value();
     thinking.store(true, std::memory_order_seq_cst);
     // A StopMove that cleared `thinking` before the store above is seen here instead.
     if (_stopRequested.load(std::memory_order_seq_cst)) thinking.store(false, std::memory_order_seq_cst);
     Think(depth, bgw);
     thinking.store(false);
+    _limited = false;
 
     return pvAt(0, 0).ToString();
 }
@@ -68,9 +73,28 @@ ThinkReport ChessEngine::Analyze(std::string_view fen, int depth) {
     return report;
 }
 
+std::vector<Move> ChessEngine::PrincipalVariation() {
+    std::vector<Move> line;
+    for (int j = 0; j < pvLength[0]; ++j) line.push_back(pvAt(0, j));
+    // A step stopped before its first root move was searched keeps the previous step's move alone.
+    if (line.empty() && !(pvAt(0, 0) == Move::Empty)) line.push_back(pvAt(0, 0));
+    return line;
+}
+
+bool ChessEngine::LimitReached() noexcept {
+    if (nodeLimit > 0 && nodes - _nodeBase >= nodeLimit) return true;
+    // The clock is read every 1024 nodes only.
+    return deadline && (nodes & 1023) == 0 && std::chrono::steady_clock::now() >= *deadline;
+}
+
+bool ChessEngine::Excluded(const Move& m) const noexcept {
+    return std::find(excludedRootMoves.begin(), excludedRootMoves.end(), m) != excludedRootMoves.end();
+}
+
 void ChessEngine::Think(int depth, const CancelRequested& bgw) {
     _failed = false;
     _lastScore = 0;
+    _lastDepth = 0;
     for (int i = 1; i <= depth; ++i) {
         if (bgw && bgw()) {
             pvAt(0, 0) = Move::Empty;
@@ -80,12 +104,14 @@ void ChessEngine::Think(int depth, const CancelRequested& bgw) {
         const int score = Search(-10000, 10000, i);
         if (_failed) return;
         _lastScore = score;
+        _lastDepth = i;
         if (score > 9000 || score < -9000) return;
     }
 }
 
 int ChessEngine::Search(int alpha, int beta, int depth) noexcept {
     ++nodes;
+    if (_limited && LimitReached()) thinking.store(false, std::memory_order_release);
     if (!thinking.load(std::memory_order_acquire)) {
         _failed = true;
         return 0;
@@ -107,6 +133,7 @@ int ChessEngine::Search(int alpha, int beta, int depth) noexcept {
     bool anyLegal = false;
     for (int i = moveIndexList[ply]; i < moveIndexList[ply + 1]; ++i) {
         const Move m = moveList[i].move;
+        if (ply == 0 && !excludedRootMoves.empty() && Excluded(m)) continue;
         if (!Make(m)) continue;
         anyLegal = true;
         const int x = -Search(-beta, -alpha, ext - 1);
@@ -128,6 +155,7 @@ int ChessEngine::Search(int alpha, int beta, int depth) noexcept {
 
 int ChessEngine::QuiescentSearch(int alpha, int beta) noexcept {
     ++nodes;
+    if (_limited && LimitReached()) thinking.store(false, std::memory_order_release);
     if (!thinking.load(std::memory_order_acquire)) {
         _failed = true;
         return 0;

@@ -33,6 +33,7 @@ std::string times(int n, const std::string& text) {
 
 const std::string kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const std::string kAfterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+const std::string kMiddle = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QK2R w KQ - 0 8";
 const std::string kLongSearch = "setoption name Level value 1\nposition fen " + kNineQueens + "\n";
 
 const Case kCases[] = {
@@ -56,12 +57,19 @@ const Case kCases[] = {
      "setoption name Level value 0\nposition startpos moves e2e4\ngo infinite\nstop\n",
      kAfterE4,
      {}},
-    {"refused position keeps the previous one",
+    {"a refused position leaves none",
      "position startpos moves e2e4\nposition startpos moves e7e5q\nposition startpos x\n"
-     "position startpos moves e2e4k\nposition fen 4k3/8/8/8/8/8/8/4K2k w - - 0 1\ngo\n",
-     kAfterE4,
+     "position startpos moves e2e4k\nposition fen 4k3/8/8/8/8/8/8/4K2k w - - 0 1\ngo\n"
+     "position startpos moves e2e4\nposition startpos moves e2e5\ngo\n",
+     std::nullopt,
      {"info string move 'e7e5q' is not legal", "info string unexpected 'x'", "info string move 'e2e4k'",
-      "info string impossible position"}},
+      "info string impossible position", "info string the last position was refused", "bestmove 0000",
+      "info string move 'e2e5'", "info string the last position was refused", "bestmove 0000"}},
+    {"unknown words before a command are skipped, option names read in any case",
+     "joho isready\nxyzzy plugh uci\nsetoption NAME LEVEL VALUE 9\nsetoption Name level Value 0\n"
+     "position fen 4k3/8/8/8/8/8/8/R3K3 w - - 0 1\ngo\n",
+     "4k3/8/8/8/8/8/8/R3K3 w - - 0 1",
+     {"readyok", "id name", "uciok", "info string Level must be", "info string level 0 plays only"}},
     {"impossible positions are not searched",
      "position fen 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\n"        // the side not to move is in check
      "position fen 8/8/8/3kK3/8/8/8/8 b - - 0 1\n"           // touching kings
@@ -134,6 +142,72 @@ TEST(UciSessionTest, EveryGoAnswersOnceAndTheProcessEnds) {
             ++at;
         }
     }
+}
+
+// Searches that run to their end: each bestmove is awaited before the next command, so the end of input
+// does not hurry them.
+TEST(UciSessionTest, InfoLinesAndTheBoundsOfGo) {
+    const struct {
+        const char* name;
+        std::string commands;
+        std::string infoHas;  // in the info line before the bestmove
+        std::vector<std::string> answers;  // one of these; empty: any legal move of the position
+        std::string fen;
+    } cases[] = {
+        {"a found mate", "setoption name Level value 3\nposition fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo",
+         " score mate 1 ", {"f7g7", "f7f8", "f7e8", "f7h7"}, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1"},
+        {"a mate Master found", "setoption name Level value 4\nposition fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1\ngo",
+         " score mate 1 ", {"f7g7", "f7f8", "f7e8", "f7h7"}, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1"},
+        {"Master's searchmoves", "setoption name Level value 4\nposition startpos\ngo searchmoves h2h3",
+         " pv h2h3", {"h2h3"}, kStart},
+        {"being mated", "setoption name Level value 2\nposition fen 7k/8/6K1/8/8/8/8/5Q2 b - - 0 1\ngo depth 4",
+         " score mate -", {"h8g8"}, "7k/8/6K1/8/8/8/8/5Q2 b - - 0 1"},
+        {"the line searched", "setoption name Level value 3\nposition fen " + kMiddle + "\ngo", " pv ", {}, kMiddle},
+        {"go depth", "setoption name Level value 1\nposition fen " + kMiddle + "\ngo depth 3", "info depth 3 score cp ",
+         {}, kMiddle},
+        {"go depth past the engine's", "setoption name Level value 1\nposition fen " + kMiddle + "\ngo depth 2 nodes 3000",
+         " pv ", {}, kMiddle},
+        {"searchmoves, book moves included", "setoption name Level value 3\nposition startpos\ngo searchmoves a2a3 h2h3",
+         " pv ", {"a2a3", "h2h3"}, kStart},
+        {"searchmoves at the easiest level", "setoption name Level value 0\nposition startpos\ngo searchmoves g2g3",
+         " pv g2g3", {"g2g3"}, kStart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uci_test::ChildProcess uci({CHESS_CLI, "uci"});
+        ASSERT_TRUE(uci.started());
+        uci.send(c.commands);
+        std::vector<std::string> seen;
+        const std::string best = uci.waitFor("bestmove", &seen);
+        ASSERT_FALSE(best.empty());
+        ASSERT_GE(seen.size(), 2u);
+        const std::string& infoLine = seen[seen.size() - 2];
+        EXPECT_NE(infoLine.find(c.infoHas), std::string::npos) << infoLine;
+        const std::string move = best.substr(9);
+        EXPECT_TRUE(legalIn(c.fen, move)) << move;
+        if (!c.answers.empty()) {
+            EXPECT_NE(std::find(c.answers.begin(), c.answers.end(), move), c.answers.end()) << move;
+        }
+        uci.closeInput();
+        uci_test::ChildProcess::Result result;
+        ASSERT_TRUE(uci.finish(result));
+    }
+}
+
+TEST(UciSessionTest, GoNodesBoundsTheSearch) {
+    uci_test::ChildProcess uci({CHESS_CLI, "uci"});
+    ASSERT_TRUE(uci.started());
+    uci.send("setoption name Level value 3\nposition fen " + kMiddle + "\ngo depth 10 nodes 5000");
+    std::vector<std::string> seen;
+    ASSERT_FALSE(uci.waitFor("bestmove", &seen).empty());
+    ASSERT_GE(seen.size(), 2u);
+    const std::string& infoLine = seen[seen.size() - 2];
+    const auto at = infoLine.find(" nodes ");
+    ASSERT_NE(at, std::string::npos) << infoLine;
+    EXPECT_LE(std::stoull(infoLine.substr(at + 7)), 5000u) << infoLine;
+    uci.closeInput();
+    uci_test::ChildProcess::Result result;
+    ASSERT_TRUE(uci.finish(result));
 }
 
 }  // namespace

@@ -1,0 +1,325 @@
+#include "ai/agent/MoveChoice.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ai/agent/PelkorManager.h"
+#include "platform/base/Log.h"
+#include "rules/ktCoordinateMoves.h"
+
+namespace agent {
+
+namespace {
+
+int pointsOf(rules::PieceCode code) {
+    switch (rules::pieceType(code)) {
+        case rules::kPawn:
+            return 1;
+        case rules::kKnight:
+        case rules::kBishop:
+            return 3;
+        case rules::kRook:
+            return 5;
+        case rules::kQueen:
+            return 9;
+        default:
+            return 0;
+    }
+}
+
+// The mailbox engine's move for a coordinate text, promotion included.
+mailbox::Move engineMove(const std::string& text) {
+    mailbox::Move m = mailbox::Move::ParseRegularCAN(text);
+    if (text.size() == 5) {
+        static constexpr std::string_view letters = "nbrq";
+        const auto at = letters.find(static_cast<char>(std::tolower(static_cast<unsigned char>(text[4]))));
+        if (at != std::string_view::npos) m.promote = static_cast<std::uint8_t>(at + 1);
+    }
+    return m;
+}
+
+// Whether a root move's text is one of UCI's searchmoves; a text without a promotion letter stands for
+// every promotion of its pawn move.
+bool listed(const std::vector<std::string>& searchMoves, const std::string& text) {
+    return std::any_of(searchMoves.begin(), searchMoves.end(), [&](const std::string& s) {
+        if (s.size() < 4 || s.compare(0, 4, text, 0, 4) != 0) return false;
+        if (s.size() == 4 || text.size() == 4) return true;
+        return std::tolower(static_cast<unsigned char>(s[4])) == text[4];
+    });
+}
+
+// A root move that would make a position occur the third time, as the engine's repetition input.
+std::optional<std::string> repetitionMove(ktBoard& board, const ktMoveList& legal, const PositionCounts& seen) {
+    if (std::none_of(seen.begin(), seen.end(), [](const auto& e) { return e.second >= 2; })) return std::nullopt;
+    for (const auto& m : legal) {
+        board.move(m);
+        const auto it = seen.find(positionKey(board));
+        board.revert();
+        if (it != seen.end() && it->second >= 2) return rules::coordinateText(*m);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> texts(const std::vector<mailbox::Move>& line) {
+    std::vector<std::string> out;
+    for (const auto& m : line)
+        if (const auto t = m.ToString()) out.push_back(*t);
+    return out;
+}
+
+}  // namespace
+
+std::string positionKey(const ktBoard& board) {
+    std::string fen = board.boardToFEN();
+    std::size_t cut = 0;
+    for (int field = 0; field < 4 && cut != std::string::npos; ++field) cut = fen.find(' ', cut + 1);
+    if (cut != std::string::npos) fen.resize(cut);
+    // The en passant square belongs to the position only while a capture there is legal.
+    const std::size_t ep = fen.rfind(' ');
+    if (ep != std::string::npos && fen.compare(ep + 1, std::string::npos, "-") != 0) {
+        // The search leaves the board as it was; only its scratch lists change.
+        auto& b = const_cast<ktBoard&>(board);
+        const ktMoveList legal = b.findStrictLegalMoves(b.whiteTurnToMove());
+        if (std::none_of(legal.begin(), legal.end(),
+                         [](const ktMovePtr& m) { return m->kind() == ktMoveKind::EnPassant; }))
+            fen.replace(ep + 1, std::string::npos, "-");
+    }
+    return fen;
+}
+
+int materialLead(const ktBoard& board, bool white) {
+    int lead = 0;
+    for (const auto code : board.squares)
+        if (code != rules::kEmpty) lead += rules::isWhite(code) == white ? pointsOf(code) : -pointsOf(code);
+    return lead;
+}
+
+bool bareKingOrMinor(const ktBoard& board, bool white) {
+    int minors = 0;
+    for (const auto code : board.squares) {
+        if (code == rules::kEmpty || rules::isWhite(code) != white) continue;
+        const auto type = rules::pieceType(code);
+        if (type == rules::kKnight || type == rules::kBishop) {
+            ++minors;
+        } else if (type != rules::kKing) {
+            return false;
+        }
+    }
+    return minors <= 1;
+}
+
+bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& seen) {
+    const bool white = board.whiteTurnToMove();
+    board.move(move);
+    // A position seen before counts already: from there the other side may bring one back a third time.
+    bool draws = seen.count(positionKey(board)) > 0;
+    if (!draws) {
+        const ktMoveList replies = board.findStrictLegalMoves(!white);
+        draws = replies.empty() && !board.isChecked(!white);
+        if (!draws && std::any_of(seen.begin(), seen.end(), [](const auto& e) { return e.second >= 2; })) {
+            for (const auto& reply : replies) {
+                board.move(reply);
+                const auto it = seen.find(positionKey(board));
+                board.revert();
+                if (it != seen.end() && it->second >= 2) {
+                    draws = true;
+                    break;
+                }
+            }
+        }
+    }
+    board.revert();
+    return draws;
+}
+
+ktMovePtr moveFromText(ktBoard& board, const std::string& moveText) {
+    // Chess GUIs may send the promotion letter in upper case; the square names must be exact.
+    std::string text = moveText;
+    if (text.size() == 5) text[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[4])));
+    const std::optional<rules::CoordinateMove> read = rules::readCoordinateMove(text);
+    if (!read) return nullptr;
+    const bool white = board.whiteTurnToMove();
+    ktMoveList candidates;
+    for (const auto& m : board.findStrictLegalMoves(white))
+        if (m->from == read->from && m->to == read->to) candidates.push_back(m);
+    if (candidates.empty()) return nullptr;
+    // Without promotion choices the board makes a queen whatever the letter says.
+    if (candidates.size() == 1) return candidates.front();
+    const rules::PieceCode wanted = rules::pieceOf(read->promotion, white);
+    for (const auto& m : candidates)
+        if (m->promotionTo == wanted) return m;
+    return nullptr;
+}
+
+std::optional<int> mateIn(int score) {
+    if (score > 9000) return (10000 - score + 1) / 2;
+    if (score < -9000) return -((10000 + score) / 2);
+    return std::nullopt;
+}
+
+Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& cancel) {
+    ktBoard& board = *job.board;
+    const bool white = board.whiteTurnToMove();
+    const ktMoveList legal = board.findStrictLegalMoves(white);
+    if (legal.empty()) return {};
+
+    SearchCall call;
+    // UCI's searchmoves: the legal moves it does not list are left out; a list naming none limits nothing.
+    if (!job.limits.searchMoves.empty()) {
+        for (const auto& m : legal) {
+            const std::string text = rules::coordinateText(*m);
+            if (!listed(job.limits.searchMoves, text)) call.excluded.push_back(text);
+        }
+        if (call.excluded.size() == legal.size()) call.excluded.clear();
+    }
+    const bool winning = materialLead(board, white) >= kWinningLead;
+
+    Choice out;
+    std::optional<Choice> drawing;  // a move that draws a won game, kept in case nothing else keeps the lead
+    std::uint64_t nodes = 0;
+    for (std::size_t attempt = 0; attempt <= legal.size() + 4; ++attempt) {
+        Report report;
+        const std::optional<std::string> text = search(call, report);
+        nodes += report.nodes;
+        report.nodes = nodes;
+        call.exhausted = true;
+        if (cancel && cancel()) return {};
+        if (!text) break;
+        if (report.book) report.pv = {*text};
+        const ktMovePtr move = moveFromText(board, *text);
+        if (!move) {
+            platform::Log::debug("engine move " + *text + " is not legal on the rules board; searching again without it");
+            call.excluded.push_back(*text);
+            continue;
+        }
+        if (drawing && !report.book && report.score < kLeadKeptScore) break;
+        if (winning && drawsTheGame(board, move, job.seen)) {
+            if (!drawing) drawing = Choice{text, report};
+            call.excluded.push_back(*text);
+            continue;
+        }
+        out.move = rules::coordinateText(*move);
+        out.report = report;
+        return out;
+    }
+    if (drawing) return *drawing;
+    // Stopped before the first step ended, or every move refused: the side must still move.
+    ktMovePtr fallback = legal.front();
+    for (const auto& m : legal)
+        if (job.limits.searchMoves.empty() || listed(job.limits.searchMoves, rules::coordinateText(*m))) {
+            fallback = m;
+            break;
+        }
+    platform::Log::debug("no engine move for " + board.boardToFEN() + "; playing " + rules::coordinateText(*fallback));
+    out.move = rules::coordinateText(*fallback);
+    out.report.nodes = nodes;
+    out.report.pv = {*out.move};
+    return out;
+}
+
+Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelRequested& cancel) {
+    ktBoard& board = *job.board;
+    const bool white = board.whiteTurnToMove();
+    const std::string fen = board.boardToFEN();
+    const bool deep = job.deepAgainstBareKing && bareKingOrMinor(board, !white);
+    const int depth = job.limits.depth > 0 ? job.limits.depth : deep ? kBareKingDepth : job.depth;
+    const std::uint64_t budget = job.limits.nodes > 0 ? job.limits.nodes : deep ? kBareKingNodes : 0;
+    const auto time = job.limits.time ? job.limits.time : deep ? std::optional(kBareKingTime) : std::nullopt;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (time) deadline = std::chrono::steady_clock::now() + *time;
+    const std::optional<std::string> repetition =
+        repetitionMove(board, board.findStrictLegalMoves(white), job.seen);
+    engine.mopUp = true;
+    std::uint64_t used = 0;
+
+    Choice choice = decide(
+        job,
+        [&](const SearchCall& call, Report& report) -> std::optional<std::string> {
+            engine.excludedRootMoves.clear();
+            for (const auto& text : call.excluded) {
+                const mailbox::Move m = engineMove(text);
+                engine.excludedRootMoves.push_back(m);
+                // A promotion named without its piece stands for all four.
+                if (text.size() == 4)
+                    for (std::uint8_t p = 1; p <= 4; ++p) engine.excludedRootMoves.push_back({m.from, m.to, p, 0});
+            }
+            // A search again after the bounds ran out looks only as deep as the level itself does.
+            const bool limited = !call.exhausted || !((budget > 0 && used >= budget) ||
+                                                      (deadline && std::chrono::steady_clock::now() >= *deadline));
+            engine.nodeLimit = limited && budget > 0 ? budget - used : 0;
+            if (limited) {
+                engine.deadline = deadline;
+            } else {
+                engine.deadline.reset();
+            }
+            const std::uint64_t before = engine.nodes;
+            const auto text = engine.GetNextMove(fen, repetition, limited ? depth : std::min(depth, job.depth), cancel);
+            used += engine.nodes - before;
+            report.book = engine.nodes == before;
+            report.depth = engine.LastDepth();
+            report.score = engine.LastScore();
+            report.mate = mateIn(report.score);
+            report.nodes = engine.nodes - before;
+            report.pv = texts(engine.PrincipalVariation());
+            return text;
+        },
+        cancel);
+    engine.deadline.reset();
+    engine.nodeLimit = 0;
+    engine.excludedRootMoves.clear();
+    return choice;
+}
+
+Choice chooseMaster(PelkorManager& manager, Job& job, const mailbox::CancelRequested& cancel) {
+    const std::string fen = job.board->boardToFEN();
+    return decide(
+        job,
+        [&](const SearchCall& call, Report& report) -> std::optional<std::string> {
+            master::Limits limits = manager.masterLimits;
+            if (job.limits.depth > 0) limits.depth = job.limits.depth;
+            if (job.limits.nodes > 0) limits.nodes = job.limits.nodes;
+            if (job.limits.time) {
+                limits.timeMs = job.limits.time->count();
+                limits.softTimeMs = limits.timeMs / 2;
+            }
+            // A search again looks a little way only: the first one has used the request's time.
+            if (call.exhausted) {
+                limits.depth = std::min(limits.depth, 4);
+                limits.nodes = 0;
+                limits.timeMs = limits.softTimeMs = 0;
+            }
+            for (const auto& text : call.excluded) {
+                limits.excludedRootMoves.push_back(text);
+                if (text.size() == 4)
+                    for (const char* p : {"q", "r", "b", "n"}) limits.excludedRootMoves.push_back(text + p);
+            }
+            const master::Result r = manager.SearchMaster(fen, limits, job.earlier);
+            report.book = r.fromBook;
+            report.depth = r.depth;
+            report.score = r.score;
+            report.mate = r.mate;
+            report.nodes = r.nodes;
+            report.pv = r.pv;
+            return r.move;
+        },
+        cancel);
+}
+
+ktMovePtr chooseFromList(const ktBoard& board, const ktMoveList& valued, const PositionCounts& seen) {
+    if (valued.empty()) return nullptr;
+    const bool white = board.whiteTurnToMove();
+    if (materialLead(board, white) < kWinningLead) return valued.front();
+    // The game's own board is not touched: the moves are tried on a copy.
+    const std::unique_ptr<ktBoard> copy = board.duplicate();
+    copy->promotionToAny = board.promotionToAny;
+    const int sign = white ? 1 : -1;
+    for (const auto& m : valued) {
+        // Values are thousandths of a pawn.
+        if (m->val * sign / 10 < kLeadKeptScore) break;
+        const ktMovePtr same = moveFromText(*copy, rules::coordinateText(*m));
+        if (same && !drawsTheGame(*copy, same, seen)) return m;
+    }
+    return valued.front();
+}
+
+}  // namespace agent

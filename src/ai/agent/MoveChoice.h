@@ -1,0 +1,106 @@
+#pragma once
+// What the agent decides around the engines' searches: the game's positions so far (to see a repetition
+// coming), the rule that a won game is not thrown away by a third repetition or a stalemate, the deeper
+// search against a bare king, and the checks that every move played is one the rules board allows.
+#include <chrono>
+#include <functional>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ai/mailbox/ChessEngine.h"
+#include "rules/ktBoard.h"
+
+class PelkorManager;
+
+namespace agent {
+
+// How often each position of the game occurred, the current one included. A position is the placement,
+// the side to move, the castling rights and the en passant square (the first four fields of its FEN).
+using PositionCounts = std::unordered_map<std::string, int>;
+std::string positionKey(const ktBoard& board);
+
+// Material of `white`'s side less the other's: pawn 1, knight and bishop 3, rook 5, queen 9.
+int materialLead(const ktBoard& board, bool white);
+// True when `white`'s side has its king alone or with one knight or bishop.
+bool bareKingOrMinor(const ktBoard& board, bool white);
+
+// A lead of this many points is kept: no repetition and no stalemate while another move keeps it.
+inline constexpr int kWinningLead = 3;
+// A searched alternative keeps the lead while its score (centipawns, side to move) is at least this.
+inline constexpr int kLeadKeptScore = 200;
+
+// True when playing `move` (a strict legal move of board's side to move) stalemates the other side or lets
+// the game repeat: it reaches a position seen before, or the other side can answer with one seen twice.
+// The board is left as it was.
+bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& seen);
+
+// The strict legal move of board's side to move that a move text names, or null.
+ktMovePtr moveFromText(ktBoard& board, const std::string& moveText);
+
+// Bounds of one request beyond the level's own (UCI's go). Empty: the level decides.
+struct Limits {
+    int depth = 0;                               // plies, 1 to 10; 0: the level's depth
+    std::uint64_t nodes = 0;                     // 0: no budget
+    std::optional<std::chrono::milliseconds> time;
+    std::vector<std::string> searchMoves;        // root moves to choose from; empty: all
+};
+
+// What the search behind an answer found.
+struct Report {
+    bool book = false;
+    int depth = 0;    // of the last completed deepening step
+    int score = 0;    // centipawns for the side to move
+    std::optional<int> mate;  // moves to mate, negative when mated
+    std::uint64_t nodes = 0;
+    std::vector<std::string> pv;
+};
+// Moves to mate (negative: to be mated) that a mailbox engine's score announces, or none.
+std::optional<int> mateIn(int score);
+
+// Against a bare king the upper levels look this deep, within these bounds (the desktop's move time).
+inline constexpr int kBareKingDepth = 10;
+inline constexpr std::uint64_t kBareKingNodes = 3000000;
+inline constexpr std::chrono::milliseconds kBareKingTime{150};
+
+// One request of a mailbox level, owned by the worker that runs it.
+struct Job {
+    std::shared_ptr<ktBoard> board;  // a copy of the game's board
+    PositionCounts seen;
+    int depth = 1;                  // the level's depth
+    bool deepAgainstBareKing = false;
+    Limits limits;
+    std::vector<std::string> earlier;  // Master: the FENs of the earlier positions that can come back
+};
+struct Choice {
+    std::optional<std::string> move;  // a strict legal move of the job's board, or none
+    Report report;
+};
+
+// One search of a request: root moves not to play (coordinate texts, a four-character promotion standing
+// for every piece) and whether the request's bounds have run out (a search again then looks only as deep
+// as the level itself). Returns the engine's move text, or none, and fills the report.
+struct SearchCall {
+    std::vector<std::string> excluded;
+    bool exhausted = false;
+};
+using Searcher = std::function<std::optional<std::string>(const SearchCall&, Report&)>;
+
+// The decision around the searches: a move the rules board refuses is logged and searched again without,
+// and so is one that draws a won game while another keeps the lead. No move only when the side has
+// none, or on cancellation.
+Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& cancel);
+
+// decide with the mailbox engine (the levels' depth; deeper against a bare king when the job says so),
+// the repetition move and the excluded root moves as its inputs.
+Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelRequested& cancel);
+// decide with Master's search, under its level's limits unless the job's limits say otherwise.
+Choice chooseMaster(PelkorManager& manager, Job& job, const mailbox::CancelRequested& cancel);
+
+// Of the easiest level's valued root moves (best first, values in thousandths of a pawn from White's
+// side), the one to play under the same rule.
+ktMovePtr chooseFromList(const ktBoard& board, const ktMoveList& valued, const PositionCounts& seen);
+
+}  // namespace agent

@@ -1,0 +1,225 @@
+// The agent around the engines: the game's history, the rule that a won game is not drawn away, and
+// that every move it plays is one the rules board allows and the engine chose.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AgentTestSupport.h"
+#include "ai/agent/AIAgent.h"
+#include "ai/agent/MoveChoice.h"
+#include "ai/kt_engine/ktEngine.h"
+#include "platform/base/Log.h"
+#include "rules/ktCoordinateMoves.h"
+
+namespace {
+
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find(' ', at);
+        out.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return out;
+}
+
+// The board after the moves, and its records as a game's board holds them.
+std::unique_ptr<ktBoard> played(const std::string& fen, const std::string& moves) {
+    auto board = fen.empty() ? std::make_unique<ktBoard>() : rulesBoardFromFEN(fen);
+    std::string error;
+    EXPECT_TRUE(rules::playCoordinateMoves(*board, moves.empty() ? std::vector<std::string>{} : split(moves), error))
+        << error;
+    return board;
+}
+
+// A mailbox engine as a level's manager makes it, without the book.
+struct LevelEngine {
+    explicit LevelEngine(int level) {
+        manager.InitEngineDifficulty(level + 2);
+        manager.setBookEnabled(false);
+        manager.e_normal->mopUp = true;
+    }
+    PelkorManager manager;
+    mailbox::ChessEngine& engine() { return *manager.e_normal; }
+};
+
+TEST(AgentHistoryTest, RepetitionsCountOverTheGameGiven) {
+    const std::string shuffle = "g1f3 g8f6 f3g1 f6g8";
+    const struct {
+        const char* start;
+        std::string moves;
+        int times;
+    } cases[] = {
+        {"", "", 1},
+        {"", shuffle, 2},
+        {"", shuffle + " " + shuffle, 3},
+        {"", "e2e4 e7e5 " + shuffle, 2},  // a new start: the position after e7e5 twice
+        {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "a1a2 e8d8 a2a1 d8e8", 1},  // castling right lost: a new position
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a2 e8d8 a2a1 d8e8", 2},
+    };
+    AIAgent agent(1);  // one agent throughout: the replay goes on from the last request, or starts again
+    for (const auto& c : cases) {
+        const auto board = played(c.start, c.moves);
+        agent.setHistory(c.start, board->moves);
+        EXPECT_EQ(agent.historyPlies(), static_cast<int>(board->moves.size())) << c.moves;
+        EXPECT_EQ(agent.timesSeen(*board), c.times) << c.start << " " << c.moves;
+    }
+    // A board the history does not reach counts its own position once.
+    const auto other = played("", "d2d4");
+    EXPECT_EQ(agent.timesSeen(*other), 1);
+}
+
+TEST(AgentRuleTest, AWinningSideNeitherRepeatsThriceNorStalemates) {
+    platform::LogCapture log;
+    const struct {
+        const char* name;
+        const char* fen;
+        int level;
+        bool markEnginesMove;  // its position counted twice already: the move would repeat it a third time
+        bool winning;
+    } cases[] = {
+        {"rook stalemates the cornered king", "k1K5/8/8/8/8/7R/8/8 w - - 0 1", 1, false, true},
+        {"king step stalemates", "8/8/8/8/8/8/3Q4/5k1K w - - 0 1", 1, false, true},
+        {"third repetition a rook up", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 2, true, true},
+        {"third repetition a queen up", "6k1/5ppp/8/8/8/8/5PPP/Q5K1 w - - 0 1", 3, true, true},
+        {"even: the repetition is the engine's to weigh", "6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1", 2, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto board = boardFromFEN(c.fen);
+        ASSERT_TRUE(board);
+        LevelEngine level(c.level);
+        const std::string fen = board->boardToFEN();
+        const std::string own = level.engine().GetNextMove(fen, std::nullopt, level.manager.depth).value_or("none");
+        const ktMovePtr ownMove = agent::moveFromText(*board, own);
+        ASSERT_TRUE(ownMove) << own;
+
+        agent::Job job;
+        job.board = board;
+        job.depth = level.manager.depth;
+        job.seen[agent::positionKey(*board)] = 1;
+        if (c.markEnginesMove) {
+            board->move(ownMove);
+            job.seen[agent::positionKey(*board)] = 2;
+            board->revert();
+        }
+        // The case shows the rule at work only when the engine alone would draw.
+        ASSERT_TRUE(agent::drawsTheGame(*board, ownMove, job.seen)) << own;
+        ASSERT_EQ(agent::materialLead(*board, true) >= agent::kWinningLead, c.winning);
+
+        const agent::Choice choice = agent::choose(level.engine(), job, {});
+        ASSERT_TRUE(choice.move);
+        const ktMovePtr played = agent::moveFromText(*board, *choice.move);
+        ASSERT_TRUE(played) << *choice.move;
+        if (c.winning) {
+            EXPECT_FALSE(agent::drawsTheGame(*board, played, job.seen)) << *choice.move;
+            EXPECT_GE(choice.report.score, agent::kLeadKeptScore);
+        } else {
+            // Not ahead: the engine decides, knowing the move repeats.
+            const std::string told = level.engine().GetNextMove(fen, own, level.manager.depth).value_or("none");
+            EXPECT_EQ(*choice.move, told);
+        }
+    }
+}
+
+TEST(AgentRuleTest, TheEasiestLevelKeepsTheRuleToo) {
+    // Easy searches the rules board itself; it is asked here from a position only to show the rule.
+    auto board = boardFromFEN("k1K5/8/8/8/8/7R/8/8 w - - 0 1");
+    AIAgent agent(0);
+    ktMovePtr answer;
+    agent.Solve(*board, [&](const ktMovePtr& m) { answer = m; });
+    ASSERT_TRUE(waitFor([&] { return answer || !agent.isSolving(); }));
+    ASSERT_TRUE(answer);
+    agent::PositionCounts seen{{agent::positionKey(*board), 1}};
+    const ktMovePtr same = agent::moveFromText(*board, rules::coordinateText(*answer));
+    ASSERT_TRUE(same);
+    EXPECT_FALSE(agent::drawsTheGame(*board, same, seen)) << rules::coordinateText(*answer);
+}
+
+TEST(AgentRuleTest, AMoveTheRulesBoardRefusesIsSearchedAgainWithoutIt) {
+    // The engine's answers in turn, as a search would give them; the calls record what each was told.
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;
+        std::string played;
+        std::vector<std::string> excludedLast;
+    } cases[] = {
+        {"a move the board does not list", {"e2e5", "e2e4"}, "e2e4", {"e2e5"}},
+        {"two in a row", {"e1e3", "a1a3", "g1f3"}, "g1f3", {"e1e3", "a1a3"}},
+        {"no answer at all: the first legal move", {}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::LogCapture log;
+        agent::Job job;
+        job.board = boardFromFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        job.seen[agent::positionKey(*job.board)] = 1;
+        std::size_t calls = 0;
+        std::vector<std::string> excludedLast;
+        const agent::Choice choice = agent::decide(
+            job,
+            [&](const agent::SearchCall& call, agent::Report&) -> std::optional<std::string> {
+                excludedLast = call.excluded;
+                return calls < c.answers.size() ? std::optional(c.answers[calls++]) : std::nullopt;
+            },
+            {});
+        ASSERT_TRUE(choice.move);
+        if (c.played.empty()) {
+            EXPECT_TRUE(log.contains("no engine move"));
+            EXPECT_TRUE(agent::moveFromText(*job.board, *choice.move));
+            continue;
+        }
+        EXPECT_EQ(*choice.move, c.played);
+        EXPECT_EQ(excludedLast, c.excludedLast);
+        for (std::size_t i = 0; i + 1 < c.answers.size(); ++i)
+            EXPECT_TRUE(log.contains("engine move " + c.answers[i] + " is not legal on the rules board"));
+    }
+}
+
+// The published perft positions, where the two boards' rules differ if anywhere.
+const char* const kSuite[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+};
+
+TEST(AgentRuleTest, EveryAnswerAtTheSuitePositionsAndTheirChildrenIsTheEnginesAndLegal) {
+    LevelEngine level(1);
+    int searches = 0;
+    for (const char* fen : kSuite) {
+        auto root = boardFromFEN(fen, true);
+        ASSERT_TRUE(root) << fen;
+        std::vector<std::shared_ptr<ktBoard>> boards{root};
+        for (const auto& m : root->findStrictLegalMoves(root->whiteTurnToMove())) {
+            std::shared_ptr<ktBoard> child = root->duplicate();
+            child->promotionToAny = true;
+            child->move(agent::moveFromText(*child, rules::coordinateText(*m)));
+            boards.push_back(child);
+        }
+        for (const auto& board : boards) {
+            const bool hasMoves = !board->findStrictLegalMoves(board->whiteTurnToMove()).empty();
+            platform::LogCapture log;
+            agent::Job job;
+            job.board = board;
+            job.depth = level.manager.depth;
+            job.seen[agent::positionKey(*board)] = 1;
+            const std::string before = board->boardToFEN();
+            const agent::Choice choice = agent::choose(level.engine(), job, {});
+            ++searches;
+            EXPECT_EQ(board->boardToFEN(), before);
+            ASSERT_EQ(choice.move.has_value(), hasMoves) << before;
+            if (!choice.move) continue;
+            EXPECT_TRUE(agent::moveFromText(*board, *choice.move)) << before << " " << *choice.move;
+            EXPECT_FALSE(log.contains("no engine move")) << before;
+        }
+    }
+    EXPECT_GT(searches, 150);
+}
+
+}  // namespace
