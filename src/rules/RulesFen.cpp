@@ -1,5 +1,7 @@
 #include "rules/RulesFen.h"
 
+#include <algorithm>
+#include <charconv>
 #include <sstream>
 #include <string>
 
@@ -7,11 +9,24 @@
 
 using namespace rules;
 
+namespace {
+
+// A counter field; fallback when it is absent or not a plain count. Bounded so that the board's own
+// counting on from it cannot overflow.
+std::int32_t counter(const std::string& field, std::int32_t fallback) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || value < 0) return fallback;
+    return static_cast<std::int32_t>(std::min<long long>(value, 1 << 24));
+}
+
+}  // namespace
+
 std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen) {
     std::istringstream in{std::string(fen)};
-    std::string placement, side, castling = "-", ep = "-";
+    std::string placement, side, castling = "-", ep = "-", halfmove, fullmove;
     if (!(in >> placement >> side)) return nullptr;
-    in >> castling >> ep;
+    in >> castling >> ep >> halfmove >> fullmove;
     if (side != "w" && side != "b") return nullptr;
 
     std::vector<PieceCode> squares(kSquareCount, kEmpty);
@@ -85,5 +100,9 @@ std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen) {
             board->moves.push_back(std::make_shared<ktSimpleMove>(static_cast<std::uint8_t>(from),
                                                                   static_cast<std::uint8_t>(to), 0));
     }
+    board->startHalfmoveClock = counter(halfmove, 0);
+    // The plies before the history: a set-up double step is the last of them.
+    const std::int32_t plies = 2 * (std::max(counter(fullmove, 1), 1) - 1) + (side == "b" ? 1 : 0);
+    board->startPly = std::max(plies - static_cast<std::int32_t>(board->moves.size()), 0);
     return board;
 }

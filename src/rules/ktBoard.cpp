@@ -54,6 +54,8 @@ void ktBoard::ResetGame() {
     blackHasCastled = false;
     moveCount = 0;
     revertCount = 0;
+    startHalfmoveClock = 0;
+    startPly = 0;
     _whiteLeftRookMoves = _whiteRightRookMoves = _blackLeftRookMoves = _blackRightRookMoves = 0;
     _whiteKingMoves = _blackKingMoves = 0;
     illegalCellIndex = kNoSquare;
@@ -94,6 +96,8 @@ std::unique_ptr<ktBoard> ktBoard::duplicate() const {
         _whiteRightCastleCrossSquares, _blackLeftCastleCrossSquares, _blackRightCastleCrossSquares,
         _whiteKingLeftCastleTo, _whiteKingRightCastleTo, _blackKingLeftCastleTo, _blackKingRightCastleTo,
         _whiteRookLeftCastleTo, _whiteRookRightCastleTo, _blackRookLeftCastleTo, _blackRookRightCastleTo);
+    copy->startHalfmoveClock = startHalfmoveClock;
+    copy->startPly = startPly;
     return copy;
 }
 

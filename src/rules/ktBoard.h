@@ -31,6 +31,10 @@ class ktBoard {
     ktMoveList moves;
     std::int32_t moveCount = 0;
     std::int32_t revertCount = 0;
+    // A game set up from FEN text goes on from the text's counters: the halfmove clock before the first
+    // record of the history, and the plies played before it. Both are 0 for a game from the start.
+    std::int32_t startHalfmoveClock = 0;
+    std::int32_t startPly = 0;
     bool whiteHasCastled = false;
     bool blackHasCastled = false;
     std::uint8_t illegalCellIndex = rules::kNoSquare;

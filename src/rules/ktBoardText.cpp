@@ -62,9 +62,10 @@ std::string ktBoard::boardToFEN() const {
         ++count;
         d->revert();
     }
+    if (d->moves.empty()) count += startHalfmoveClock;
     text += std::to_string(count);
     text += ' ';
-    text += std::to_string(b->moves.size() / 2 + 1);
+    text += std::to_string((startPly + static_cast<std::int64_t>(b->moves.size())) / 2 + 1);
     return text;
 }
 

@@ -76,7 +76,8 @@ int pliesSinceCaptureOrPawnMove(const ktBoard& board) {
         b->revert();
         ++plies;
     }
-    return plies;
+    // Through the whole history: the clock of the position the game began from counts on.
+    return b->moves.empty() ? plies + board.startHalfmoveClock : plies;
 }
 
 DrawRule drawByRule(const ktBoard& board) {
@@ -95,6 +96,7 @@ DrawRule drawByRule(const ktBoard& board) {
         if (seen < 3 && plies % 2 == 0 && positionKeyOf(*b) == now) ++seen;
     }
     if (seen >= 3) return DrawRule::ThreefoldRepetition;
+    if (b->moves.empty()) plies += board.startHalfmoveClock;
     if (plies >= 100) return DrawRule::FiftyMoveRule;
     return DrawRule::None;
 }
