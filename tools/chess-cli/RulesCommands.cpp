@@ -1,4 +1,4 @@
-// Commands on the rules board: legal, fen, eval, status, pgn and perft.
+// Commands on the rules board: legal, fen, eval, status, notation and perft.
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -64,7 +64,7 @@ int runStatus(const Args& args) {
     });
 }
 
-int runPgn(const Args& args) {
+int runNotation(const Args& args) {
     return withBoard(args, [](ktBoard& b) {
         ktNotation notation(b);
         std::cout << notation.writeFullNotation(ktNotation::Algebraic, ktNotation::PGN);
@@ -172,11 +172,12 @@ const CommandRegistrar status{
          "when in check without a legal move, else the draw reason when the game is drawn ('No legals\n"
          "move', 'Draw by Threefold Repetition rule'), else 'playing'.\n"),
      runStatus}};
-const CommandRegistrar pgn{{"pgn", "the game in PGN form",
-                            simpleHelp("pgn [--promotion-any] [MOVE...]",
-                                       "Prints the game of the MOVEs as PGN: header tags, then the moves in\n"
-                                       "algebraic notation.\n"),
-                            runPgn}};
+const CommandRegistrar notation{
+    {"notation", "the game as the rules kit's notation writer writes it",
+     simpleHelp("notation [--promotion-any] [MOVE...]",
+                "Prints the game of the MOVEs as the rules kit's notation writer writes it: its header\n"
+                "tags, then the moves in algebraic notation (chess-cli pgn writes standard PGN).\n"),
+     runNotation}};
 const CommandRegistrar perft{{"perft", "count the leaves of the legal move tree", perftHelp(), runPerft}};
 
 }  // namespace
