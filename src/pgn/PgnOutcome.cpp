@@ -1,24 +1,23 @@
 #include "pgn/PgnOutcome.h"
 
-#include "rules/ktDrawRules.h"
+#include "rules/ktGameOutcome.h"
 
 namespace pgn {
 
 PositionOutcome outcomeOf(const ktBoard& board) {
     // Asked of a copy: the board's questions are not const.
     auto b = board.duplicate();
-    const bool side = b->whiteTurnToMove();
-    if (b->findStrictLegalMoves(side).empty()) {
-        if (b->isChecked(side)) return {side ? Result::BlackWins : Result::WhiteWins, true};
-        return {Result::Draw, true};
-    }
-    switch (rules::drawByRule(*b)) {
-        case rules::DrawRule::InsufficientMaterial:
+    const bool white = b->whiteTurnToMove();
+    switch (rules::gameOutcome(*b)) {
+        case rules::GameOutcome::Checkmate:
+            return {white ? Result::BlackWins : Result::WhiteWins, true};
+        case rules::GameOutcome::Stalemate:
+        case rules::GameOutcome::InsufficientMaterial:
             return {Result::Draw, true};
-        case rules::DrawRule::ThreefoldRepetition:
-        case rules::DrawRule::FiftyMoveRule:
+        case rules::GameOutcome::ThreefoldRepetition:
+        case rules::GameOutcome::FiftyMoveRule:
             return {Result::Draw, false};
-        case rules::DrawRule::None:
+        case rules::GameOutcome::Playing:
             break;
     }
     return {};

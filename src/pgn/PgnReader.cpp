@@ -142,7 +142,8 @@ class Reader {
     bool run() {
         _game = PgnGame{};
         skipSpace();
-        if (_s.atEnd()) return fail(_s.line(), _s.bad() ? "the text could not be read" : "no PGN game in the text");
+        if (_s.atEnd())
+            return fail(_s.line(), _s.bad() ? "the text could not be read" : "no PGN game in the text");
         if (!readTags()) return false;
         std::string fenError;
         _game.startFen = _game.tag("FEN");
@@ -351,7 +352,8 @@ class Reader {
         else if (written == ' ')
             what += does == '#' ? "mates but is not marked '#'" : "gives check but is not marked '+'";
         else
-            what += does == '#' ? "mates: its mark is '#', not '+'" : "gives check but is not mate: its mark is '+'";
+            what += does == '#' ? "mates: its mark is '#', not '+'"
+                                : "gives check but is not mate: its mark is '+'";
         warn(line, what);
     }
 

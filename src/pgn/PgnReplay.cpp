@@ -39,8 +39,8 @@ bool Replay::start(const std::string& fen, std::string& error) {
     } else {
         _board = startBoard(fen, error);
         if (!_board) return false;
-        _halfmove = _board->startHalfmoveClock;
-        _fullmove = static_cast<int>((_board->startPly + _board->moves.size()) / 2 + 1);
+        _halfmove = _board->_halfmoveClockAtStart;
+        _fullmove = static_cast<int>((_board->_pliesBeforeHistory + _board->moves.size()) / 2 + 1);
     }
     _board->promotionToAny = true;
     return true;

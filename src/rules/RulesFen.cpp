@@ -1,7 +1,5 @@
 #include "rules/RulesFen.h"
 
-#include <algorithm>
-#include <charconv>
 #include <sstream>
 #include <string>
 
@@ -9,24 +7,15 @@
 
 using namespace rules;
 
-namespace {
-
-// A counter field; fallback when it is absent or not a plain count. Bounded so that the board's own
-// counting on from it cannot overflow.
-std::int32_t counter(const std::string& field, std::int32_t fallback) {
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || value < 0) return fallback;
-    return static_cast<std::int32_t>(std::min<long long>(value, 1 << 24));
-}
-
-}  // namespace
-
 std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen) {
     std::istringstream in{std::string(fen)};
-    std::string placement, side, castling = "-", ep = "-", halfmove, fullmove;
+    std::string placement, side, castling = "-", ep = "-";
     if (!(in >> placement >> side)) return nullptr;
-    in >> castling >> ep >> halfmove >> fullmove;
+    in >> castling >> ep;
+    long halfmoves = 0, fullmove = 1;
+    if (in >> halfmoves) in >> fullmove;
+    if (halfmoves < 0 || halfmoves > 100000) halfmoves = 0;
+    if (fullmove < 1 || fullmove > 100000) fullmove = 1;
     if (side != "w" && side != "b") return nullptr;
 
     std::vector<PieceCode> squares(kSquareCount, kEmpty);
@@ -100,9 +89,9 @@ std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen) {
             board->moves.push_back(std::make_shared<ktSimpleMove>(static_cast<std::uint8_t>(from),
                                                                   static_cast<std::uint8_t>(to), 0));
     }
-    board->startHalfmoveClock = counter(halfmove, 0);
-    // The plies before the history: a set-up double step is the last of them.
-    const std::int32_t plies = 2 * (std::max(counter(fullmove, 1), 1) - 1) + (side == "b" ? 1 : 0);
-    board->startPly = std::max(plies - static_cast<std::int32_t>(board->moves.size()), 0);
+    // The recorded double step stands for the ply before the position.
+    const int plies = static_cast<int>(2 * (fullmove - 1)) + (side == "b" ? 1 : 0);
+    board->_pliesBeforeHistory = plies - static_cast<int>(board->moves.size());
+    board->_halfmoveClockAtStart = static_cast<int>(halfmoves);
     return board;
 }

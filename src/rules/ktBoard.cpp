@@ -54,8 +54,6 @@ void ktBoard::ResetGame() {
     blackHasCastled = false;
     moveCount = 0;
     revertCount = 0;
-    startHalfmoveClock = 0;
-    startPly = 0;
     _whiteLeftRookMoves = _whiteRightRookMoves = _blackLeftRookMoves = _blackRightRookMoves = 0;
     _whiteKingMoves = _blackKingMoves = 0;
     illegalCellIndex = kNoSquare;
@@ -65,6 +63,8 @@ void ktBoard::ResetGame() {
     _enPassantSquare = kNoSquare;
     _enPassantCapturesOn = kNoSquare;
     _whiteTurnToMove = true;
+    _pliesBeforeHistory = 0;
+    _halfmoveClockAtStart = 0;
     _generateAllPossibleMoves(8, 8);
 }
 
@@ -96,8 +96,8 @@ std::unique_ptr<ktBoard> ktBoard::duplicate() const {
         _whiteRightCastleCrossSquares, _blackLeftCastleCrossSquares, _blackRightCastleCrossSquares,
         _whiteKingLeftCastleTo, _whiteKingRightCastleTo, _blackKingLeftCastleTo, _blackKingRightCastleTo,
         _whiteRookLeftCastleTo, _whiteRookRightCastleTo, _blackRookLeftCastleTo, _blackRookRightCastleTo);
-    copy->startHalfmoveClock = startHalfmoveClock;
-    copy->startPly = startPly;
+    copy->_pliesBeforeHistory = _pliesBeforeHistory;
+    copy->_halfmoveClockAtStart = _halfmoveClockAtStart;
     return copy;
 }
 

@@ -76,8 +76,9 @@ int pliesSinceCaptureOrPawnMove(const ktBoard& board) {
         b->revert();
         ++plies;
     }
-    // Through the whole history: the clock of the position the game began from counts on.
-    return b->moves.empty() ? plies + board.startHalfmoveClock : plies;
+    // A game set up from FEN text carries the clock of the plies before its history.
+    if (b->moves.empty()) plies += board._halfmoveClockAtStart;
+    return plies;
 }
 
 DrawRule drawByRule(const ktBoard& board) {
@@ -95,8 +96,8 @@ DrawRule drawByRule(const ktBoard& board) {
         // Only the same side can be to move in the same position.
         if (seen < 3 && plies % 2 == 0 && positionKeyOf(*b) == now) ++seen;
     }
+    if (b->moves.empty()) plies += board._halfmoveClockAtStart;
     if (seen >= 3) return DrawRule::ThreefoldRepetition;
-    if (b->moves.empty()) plies += board.startHalfmoveClock;
     if (plies >= 100) return DrawRule::FiftyMoveRule;
     return DrawRule::None;
 }

@@ -7,11 +7,11 @@
 
 #include "app/GameController.h"
 #include "board_view/ChessUtils.h"
+#include "pgn/PgnReplay.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "pgn/PgnReplay.h"
 #include "rules/RulesFen.h"
-#include "rules/ktDrawRules.h"
+#include "rules/ktGameOutcome.h"
 #include "session/ChessProgressUtils.h"
 #include "session/SavedGameClock.h"
 #include "settings/GameModeNames.h"
@@ -41,15 +41,19 @@ int bestTimeOf(const GameInfo& info, GameModeType mode) {
     return 0;
 }
 
-const char* drawReasonText(rules::DrawRule rule) {
-    switch (rule) {
-        case rules::DrawRule::ThreefoldRepetition:
+// The reason the result window shows for a drawn outcome; empty for the others.
+const char* drawReasonText(rules::GameOutcome outcome) {
+    switch (outcome) {
+        case rules::GameOutcome::Stalemate:
+            return "Stalemate";
+        case rules::GameOutcome::ThreefoldRepetition:
             return "Threefold repetition";
-        case rules::DrawRule::FiftyMoveRule:
+        case rules::GameOutcome::FiftyMoveRule:
             return "Fifty-move rule";
-        case rules::DrawRule::InsufficientMaterial:
+        case rules::GameOutcome::InsufficientMaterial:
             return "Insufficient material";
-        case rules::DrawRule::None:
+        case rules::GameOutcome::Playing:
+        case rules::GameOutcome::Checkmate:
             break;
     }
     return "";
@@ -362,9 +366,8 @@ void GameplayController::Update(float deltaTime) {
 }
 
 bool GameplayController::CheckEndGame() {
-    const bool side = _gameLogic->whiteTurnToMove();
-    const bool checked = _gameLogic->isChecked(side);
-    const bool mated = checked && _gameLogic->findStrictLegalMoves(side).empty();
+    const bool checked = _gameLogic->isChecked(_gameLogic->whiteTurnToMove());
+    const bool mated = rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate;
     if (checked) {
         SoundController::PlayChecked();
         // On mate the result window says it; a toast over it would only hide its title.
@@ -379,15 +382,10 @@ bool GameplayController::CheckEndGame() {
 }
 
 bool GameplayController::CheckStalemate() {
-    // The board's own outcome test also applies its repeated-move rule, which can call a draw where no
-    // position repeated; the game uses the rules of chess instead.
-    std::string reason;
-    const bool side = _gameLogic->whiteTurnToMove();
-    if (!_gameLogic->isChecked(side) && _gameLogic->findStrictLegalMoves(side).empty()) {
-        reason = "Stalemate";
-    } else if (_gameLogic->moves.size() >= _drawRulesFrom) {
-        reason = drawReasonText(rules::drawByRule(*_gameLogic));
-    }
+    const rules::GameOutcome outcome = rules::gameOutcome(*_gameLogic);
+    // A draw by rule that the scripted moves passed was not claimed: only a later move ends the game.
+    if (outcome != rules::GameOutcome::Stalemate && _gameLogic->moves.size() < _drawRulesFrom) return false;
+    const std::string reason = drawReasonText(outcome);
     if (reason.empty()) return false;
     _gameTime->Stop();
     ShowEndGame(reason);
@@ -397,7 +395,7 @@ bool GameplayController::CheckStalemate() {
 void GameplayController::ShowEndGame(const std::string& drawReason) {
     if (!drawReason.empty()) {
         finishGame(pgn::Result::Draw, drawReason, drawReason);
-    } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
+    } else if (rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate) {
         // The side to move is mated.
         finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "",
                    "Checkmate");

@@ -45,7 +45,8 @@ void PlyHistory::start(const std::string& startFen) {
     _blackMovesFirst = !_replay.whiteToMove();
     PlyRecord& first = _records[0];
     first.squares = _replay.board().squares;
-    if (_replay.board().isChecked(!_blackMovesFirst)) first.checkedKing = kingSquare(first.squares, !_blackMovesFirst);
+    if (_replay.board().isChecked(!_blackMovesFirst))
+        first.checkedKing = kingSquare(first.squares, !_blackMovesFirst);
 }
 
 bool PlyHistory::add(const ktMovePtr& move) {

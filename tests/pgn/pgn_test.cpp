@@ -187,7 +187,8 @@ TEST(PgnReader, ReadsTheMainLineOrNamesTheFault) {
          "1. e4 {best by test} e5 (1... c5 2. Nf3 (2. c3 {the Alapin)} d6) d5) 2. Nf3 $1 Nc6!? ; comment\n"
          "3. Bb5 a6 4.Ba4 Nf6 5. O-O! Be7?! 6. Re1 b5 7. Bb3 d6 8. c3 O-O 1-0",
          "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8", "1-0", ""},
-        {"castling with zeros", "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 4. d4 c6 5. Nf3 Bg4 6. Be2 Nd7 7. 0-0 0-0-0",
+        {"castling with zeros",
+         "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 4. d4 c6 5. Nf3 Bg4 6. Be2 Nd7 7. 0-0 0-0-0",
          "e2e4 d7d5 e4d5 d8d5 b1c3 d5a5 d2d4 c7c6 g1f3 c8g4 f1e2 b8d7 e1g1 e8c8", "*", ""},
         {"no tags, result from the moves", "1. f3 e5 2. g4 Qh4# 0-1", "f2f3 e7e5 g2g4 d8h4", "0-1", ""},
         {"only the first game", "1. e4 e5 *\n\n[Event \"Second\"]\n\n1. d4 d5 *", "e2e4 e7e5", "*", ""},
@@ -198,8 +199,8 @@ TEST(PgnReader, ReadsTheMainLineOrNamesTheFault) {
         {"a byte order mark, comments between tags, lines ended by \\r\\n and \\r",
          "\xEF\xBB\xBF[Event \"x\"]\r\n{exported}\r\n[Site \"y\"]\r; note\r[Result \"*\"]\r\n\r\n1. e4 e5 *",
          "e2e4 e7e5", "*", ""},
-        {"marks that disagree with the moves",
-         "1. e4 e5 2. Qh5+ Nc6 3. Bc4 Nf6 4. Qxf7 *", "e2e4 e7e5 d1h5 b8c6 f1c4 g8f6 h5f7", "*",
+        {"marks that disagree with the moves", "1. e4 e5 2. Qh5+ Nc6 3. Bc4 Nf6 4. Qxf7 *",
+         "e2e4 e7e5 d1h5 b8c6 f1c4 g8f6 h5f7", "*",
          "line 1: 'Qh5+' (White at move 2) is marked '+' but gives no check | "
          "line 1: 'Qxf7' (White at move 4) mates but is not marked '#' | "
          "line 1: the result is '*' but the moves end in mate: '1-0'"},
@@ -221,8 +222,8 @@ TEST(PgnReader, ReadsTheMainLineOrNamesTheFault) {
         {"a tag inside the moves", "[Event \"x\"]\r\n\r\n1. e4 e5\r\n\r\n[Event \"Second\"]\r\n\r\n1. d4 *",
          nullptr, nullptr, "'[' inside the moves", 5},
         {"lines ended by \\r alone", "[Event \"x\"]\r\r1. e4 e5\r2. Ke3 *", nullptr, nullptr, "'Ke3'", 4},
-        {"bad FEN tag", "[Event \"x\"]\n[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4", nullptr, nullptr, "FEN tag: not FEN",
-         2},
+        {"bad FEN tag", "[Event \"x\"]\n[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4", nullptr, nullptr,
+         "FEN tag: not FEN", 2},
         {"a FEN tag where the side not to move is in check",
          "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\"]\n\n1. Rxe8 *", nullptr, nullptr,
          "FEN tag: not a position a game reaches", 2},
@@ -253,7 +254,8 @@ TEST(PgnReader, ReadsTheMainLineOrNamesTheFault) {
 // A game past the longest one read is refused at the ply that passes it; one of that length is read.
 TEST(PgnReader, RefusesAGameLongerThanTheLimit) {
     std::string text;
-    for (std::size_t ply = 0; ply < pgn::kMaxPlies; ++ply) text += (ply % 4 == 0 ? "Nf3 " : ply % 4 == 1 ? "Nf6 " : ply % 4 == 2 ? "Ng1 " : "Ng8 ");
+    for (std::size_t ply = 0; ply < pgn::kMaxPlies; ++ply)
+        text += (ply % 4 == 0 ? "Nf3 " : ply % 4 == 1 ? "Nf6 " : ply % 4 == 2 ? "Ng1 " : "Ng8 ");
     pgn::PgnGame game;
     std::string error;
     ASSERT_TRUE(pgn::readGame(text, game, error)) << error;

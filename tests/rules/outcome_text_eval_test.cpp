@@ -2,8 +2,10 @@
 
 #include "RulesTestSupport.h"
 #include "platform/base/Log.h"
+#include "rules/RulesFen.h"
 #include "rules/ktBoard.h"
 #include "rules/ktCoordinateMoves.h"
+#include "rules/ktGameOutcome.h"
 #include "rules/ktNotation.h"
 
 using namespace rules_test;
@@ -64,6 +66,40 @@ TEST(Outcome, FiftyMovesAndMissingKing) {
     auto noWhiteKing = boardFrom("4k3/8/8/8/8/8/8/8", true);
     EXPECT_TRUE(noWhiteKing->KingIsDead(true));
     EXPECT_FALSE(noWhiteKing->KingIsDead(false));
+}
+
+// The one decision the game, the tools and the records take their end from.
+TEST(Outcome, GameOutcomeOfAPosition) {
+    using rules::GameOutcome;
+    const std::string shuttle = kShuttle;
+    struct Case {
+        const char* name;
+        const char* fen;  // empty: the start position
+        std::string moves;
+        GameOutcome outcome;
+    };
+    const Case cases[] = {
+        {"start", "", "", GameOutcome::Playing},
+        {"fool's mate", "", "f2f3 e7e5 g2g4 d8h4", GameOutcome::Checkmate},
+        {"stalemate", "7k/5K2/6Q1/8/8/8/8/8 b - - 0 1", "", GameOutcome::Stalemate},
+        {"the start for the third time", "", shuttle + shuttle, GameOutcome::ThreefoldRepetition},
+        {"the board's repeated-move rule alone ends nothing", "", shuttle + "b1c3 g8f6 c3b1 f6g8 " + shuttle,
+         GameOutcome::ThreefoldRepetition},
+        {"the first position had an en passant capture the others lack",
+         "4k3/8/8/8/3p4/8/4P3/4K1N1 w - - 0 1", "e2e4 e8d8 g1f3 d8e8 f3g1 e8d8 g1f3 d8e8 f3g1",
+         GameOutcome::Playing},
+        {"fifty moves counted on from the FEN's clock", "4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2b2",
+         GameOutcome::FiftyMoveRule},
+        {"a capture restarts the count", "4k3/8/8/8/8/8/r7/R3K3 w - - 99 80", "a1a2", GameOutcome::Playing},
+        {"mate on the hundredth ply is mate", "7k/8/6K1/8/8/8/8/R7 w - - 99 80", "a1a8", GameOutcome::Checkmate},
+        {"king and knight against king", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "", GameOutcome::InsufficientMaterial},
+    };
+    for (const auto& c : cases) {
+        auto b = *c.fen ? rulesBoardFromFEN(c.fen) : std::make_unique<ktBoard>();
+        ASSERT_TRUE(b) << c.name;
+        ASSERT_TRUE(play(*b, c.moves)) << c.name;
+        EXPECT_EQ(rules::gameOutcome(*b), c.outcome) << c.name;
+    }
 }
 
 TEST(Text, FenStrings) {

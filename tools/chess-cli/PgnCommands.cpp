@@ -14,13 +14,21 @@ namespace cli {
 namespace {
 
 int runPgn(const Args& args) {
-    auto parsed = parseArgs(args, {});
+    Args rest = args;
+    bool fenMissing = false;
+    const auto fen = takeOption(rest, "--fen", fenMissing);
+    if (fenMissing) return fail("--fen needs a FEN text");
+    auto parsed = parseArgs(rest, {});
     if (!parsed) return kUsageError;
-    auto board = playMoves(parsed->positionals, parsed->promotionAny);
+    auto board = boardAt(fen, parsed->positionals, parsed->promotionAny);
     if (!board) return kUsageError;
     // The tags and players of a two-player game of the game's own.
     pgn::GameRecord game;
-    game.moves = pgn::coordinateMoves(board->moves);
+    game.startFen = fen.value_or("");
+    // Without the double step a FEN's en passant square stands for: it was not played here.
+    const std::size_t setUp = board->moves.size() - parsed->positionals.size();
+    game.moves = pgn::coordinateMoves(
+        ktMoveList(board->moves.begin() + static_cast<std::ptrdiff_t>(setUp), board->moves.end()));
     game.result = pgn::outcomeOf(*board).result;
     if (game.result == pgn::Result::Unfinished) game.termination = "unterminated";
     std::string text, error;
@@ -40,7 +48,8 @@ int runPgnCheck(const Args& args) {
     pgn::PgnGame game;
     std::string error;
     if (!pgn::readGame(in, game, error)) return fail(file + ": " + error);
-    for (const auto& warning : game.warnings) std::cerr << "chess-cli: " << file << ": warning: " << warning << '\n';
+    for (const auto& warning : game.warnings)
+        std::cerr << "chess-cli: " << file << ": warning: " << warning << '\n';
     std::cout << "moves";
     for (const auto& m : game.moves) std::cout << ' ' << m;
     std::cout << "\nfen " << game.finalFen << "\nresult " << game.result << '\n';
@@ -49,11 +58,12 @@ int runPgnCheck(const Args& args) {
 
 const CommandRegistrar pgnWrite{
     {"pgn", "the game as standard PGN",
-     "usage: chess-cli pgn [--promotion-any] [MOVE...]\n"
+     "usage: chess-cli pgn [--fen FEN] [--promotion-any] [MOVE...]\n"
      "Prints the game of the MOVEs as the game writes a two-player game in PGN: the tags Event, Site,\n"
      "Date, Round, White, Black, Result, then Termination and PlyCount, and the moves in standard\n"
      "algebraic notation in lines shorter than 80 characters. The result is the position's: 1-0 or 0-1\n"
-     "after mate, 1/2-1/2 after a draw the game plays by, * while the game goes on.\n"
+     "after mate, 1/2-1/2 after a draw the game plays by, * while the game goes on. With --fen the game\n"
+     "begins from FEN (as for chess-cli legal) and carries the SetUp and FEN tags.\n"
      "MOVE is coordinate text from the start position (e2e4, e7e8q), as for chess-cli legal;\n"
      "--promotion-any lets a promotion choose its piece (a promotion MOVE then needs its letter).\n",
      runPgn}};
