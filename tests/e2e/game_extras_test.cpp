@@ -273,7 +273,7 @@ TEST_F(GameExtrasTest, PgnAndFenOptions) {
         {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"}, ""},
         {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w"}, ""},
         {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 x - - 0 1"}, "not FEN"},
-        {{"--fen", open}, "--fen is not a position a game reaches: Black is in check with White to move"},
+        {{"--fen", open}, "not a position a game reaches: Black is in check with White to move"},
         {{"--pgn", openTag}, "FEN tag: not a position a game reaches: Black is in check with White to move"},
         {{"--fen", "4k3/8/8/8/8/8/8/4K2K w - - 0 1", "--mode", "expert"}, "not a position a game reaches"},
         {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "--moves", "e2e4", "--mode", "two"},

@@ -48,14 +48,28 @@ TEST_F(PositionGameTest, TheCountersGoOnFromThePosition) {
     EXPECT_FALSE(undoUsable());
 }
 
-// Black to move and in check: the mark, the numbering from Black's move and looking back to the start.
+// Black to move and in check: the mark, the hint, the numbering from Black's move and looking back to
+// the start.
 TEST_F(PositionGameTest, ReviewMarksAndMaterialStartFromThePosition) {
     const std::string fen = "4k3/8/8/8/8/8/8/4R1K1 b - - 5 30";
     openGame(fen);
     EXPECT_EQ(view().checkSquare(), sq("e8"));
+    // The hint answers for the position: the king in check must move.
+    gc()->RequestHint();
+    ASSERT_TRUE(until([&] { return !gc()->isHintPending(); }));
+    ASSERT_EQ(gc()->hintSquares().size(), 2u);
+    EXPECT_EQ(gc()->hintSquares()[0], sq("e8"));
     play("e8", "d7");
     play("e1", "e2");
     EXPECT_EQ(gc()->plyHistory().numberedText(), "30... Kd7 31. Re2");
+    // The strip numbers its entries the same way.
+    const auto label = [&](const std::string& name) {
+        engine::GameObject* entry = gc()->moveListView->gameObject()->find(name);
+        engine::Text* text = entry ? entry->getComponentInChildren<engine::Text>() : nullptr;
+        return text ? text->text : std::string();
+    };
+    EXPECT_EQ(label("No1"), "30...");
+    EXPECT_EQ(label("No2"), "31.");
     EXPECT_EQ(gc()->plyHistory().materialAt(0).whiteLead, 5);
     EXPECT_EQ(view().checkSquare(), -1);
     gc()->ReviewPly(0);

@@ -82,7 +82,7 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
                   [&args] { args.playAs = PlayAsType::WHITE; });
     table.addFlag("--black", "play Black in new games (kept as \"Play as\")",
                   [&args] { args.playAs = PlayAsType::BLACK; });
-    table.add({"--moves", "e2e4,e7e5,...", "play these for both sides first (a new game)",
+    table.add({"--moves", "e2e4,e7e5,...", "play these for both sides first, as written (a new game)",
                [&args](const std::string& value) -> engine::OptionError {
                    std::vector<std::string> moves;
                    std::stringstream list(value);
@@ -102,7 +102,7 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
                    args.movesGiven = true;
                    return std::nullopt;
                }});
-    table.add({"--pgn", "FILE", "open the game of a PGN file (its main line)",
+    table.add({"--pgn", "FILE", "open the first game of a PGN file (its main line, as written)",
                [&args](const std::string& file) -> engine::OptionError {
                    std::ifstream in(file, std::ios::binary);
                    if (!in) return "cannot read the PGN file '" + file + "'";
@@ -118,7 +118,7 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
     table.add({"--fen", "FEN", "open this position (two players, or medium to expert)",
                [&args](const std::string& fen) -> engine::OptionError {
                    // The one check of a position to begin from, as a PGN file's FEN tag passes it.
-                   if (std::string error; !pgn::startBoard(fen, error)) return "--fen is " + error;
+                   if (std::string error; !pgn::startBoard(fen, error)) return error;
                    args.startFen = fen;
                    args.fenGiven = true;
                    return std::nullopt;
