@@ -47,7 +47,7 @@ bool ktBoard::isSquareAttacked(std::uint8_t square, bool byWhite, std::uint8_t v
     for (const Step& s : kKingSteps)
         if (onBoard(rank + s.rank, file + s.file) && at(rank + s.rank, file + s.file) == attacker(kKing))
             return true;
-    auto rayHits = [&](const Step (&dirs)[4], PieceCode slider) {
+    auto rayHits = [&](const Step(&dirs)[4], PieceCode slider) {
         for (const Step& d : dirs) {
             for (int r = rank + d.rank, f = file + d.file; onBoard(r, f); r += d.rank, f += d.file) {
                 const PieceCode p = at(r, f);

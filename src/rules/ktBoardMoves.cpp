@@ -246,7 +246,8 @@ void ktBoard::_appendCastlingMoves(bool asWhite, CastlingSides castling,
                                    std::vector<Candidate>& result) const {
     const auto& rooks = asWhite ? _whiteRooksStart : _blackRooksStart;
     const std::uint8_t kingStart = asWhite ? _whiteKingStart : _blackKingStart;
-    if (castling.longSide && !_castlingPathSafe(asWhite, asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo))
+    if (castling.longSide &&
+        !_castlingPathSafe(asWhite, asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo))
         castling.longSide = false;
     if (castling.shortSide &&
         !_castlingPathSafe(asWhite, asWhite ? _whiteKingRightCastleTo : _blackKingRightCastleTo))

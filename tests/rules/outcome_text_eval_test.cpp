@@ -91,8 +91,10 @@ TEST(Outcome, GameOutcomeOfAPosition) {
         {"fifty moves counted on from the FEN's clock", "4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2b2",
          GameOutcome::FiftyMoveRule},
         {"a capture restarts the count", "4k3/8/8/8/8/8/r7/R3K3 w - - 99 80", "a1a2", GameOutcome::Playing},
-        {"mate on the hundredth ply is mate", "7k/8/6K1/8/8/8/8/R7 w - - 99 80", "a1a8", GameOutcome::Checkmate},
-        {"king and knight against king", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "", GameOutcome::InsufficientMaterial},
+        {"mate on the hundredth ply is mate", "7k/8/6K1/8/8/8/8/R7 w - - 99 80", "a1a8",
+         GameOutcome::Checkmate},
+        {"king and knight against king", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "",
+         GameOutcome::InsufficientMaterial},
     };
     for (const auto& c : cases) {
         auto b = *c.fen ? rulesBoardFromFEN(c.fen) : std::make_unique<ktBoard>();
@@ -124,6 +126,29 @@ TEST(Text, FenStrings) {
         EXPECT_EQ(b.squares, squares);
         EXPECT_EQ(b.moveCount, count);
         EXPECT_EQ(b.moves.size(), b.moves.size());
+    }
+}
+
+// A board set up from FEN text writes it back as it was, and its counters go on from the text's.
+TEST(Text, FenStartKeepsItsCounters) {
+    struct Case {
+        const char* fen;
+        const char* moves;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", "", nullptr},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "", nullptr},
+        {"4k3/8/8/8/8/8/8/4K2R b K - 7 33", "e8d8 h1h2", "3k4/8/8/8/8/8/7R/4K3 b - - 9 34"},
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2b2", "4k3/8/8/8/8/8/1R6/4K3 b - - 100 80"},
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "e1d2 e8d7 d2d3", "8/3k4/8/8/8/3K4/R7/8 b - - 102 81"},
+    };
+    for (const auto& c : cases) {
+        auto b = rulesBoardFromFEN(c.fen);
+        ASSERT_TRUE(b) << c.fen;
+        EXPECT_EQ(b->boardToFEN(), c.fen);
+        ASSERT_TRUE(play(*b, c.moves)) << c.fen;
+        EXPECT_EQ(b->boardToFEN(), c.after ? c.after : c.fen);
     }
 }
 

@@ -149,7 +149,8 @@ struct Reference {
             }
         };
         if (longC && !pathSafe(asWhite ? b._whiteKingLeftCastleTo : b._blackKingLeftCastleTo)) longC = false;
-        if (shortC && !pathSafe(asWhite ? b._whiteKingRightCastleTo : b._blackKingRightCastleTo)) shortC = false;
+        if (shortC && !pathSafe(asWhite ? b._whiteKingRightCastleTo : b._blackKingRightCastleTo))
+            shortC = false;
         if (longC) {
             result.push_back(std::make_shared<ktCastlingMove>(
                 asWhite ? b._whiteKingStart : b._blackKingStart,
@@ -217,8 +218,8 @@ struct Reference {
                 const auto block = b._getBlockAttackSquares(*checkers[0]);
                 for (std::size_t j = result.size(); j-- > 0;) {
                     const auto& m = *result[j];
-                    if (m.to != b.illegalCellIndex && !has(block, m.to) && m.kind() != ktMoveKind::EnPassant &&
-                        std::abs(b.squares[m.from]) != 6)
+                    if (m.to != b.illegalCellIndex && !has(block, m.to) &&
+                        m.kind() != ktMoveKind::EnPassant && std::abs(b.squares[m.from]) != 6)
                         result.erase(result.begin() + static_cast<std::ptrdiff_t>(j));
                 }
             } else {

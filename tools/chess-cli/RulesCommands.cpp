@@ -179,11 +179,12 @@ const char* const kFenHelp =
 
 const CommandRegistrar legal{
     {"legal", "the strict legal moves of the side to move, in list order",
-     simpleHelp("legal [--fen FEN] [--promotion-any] [MOVE...]",
-                std::string("Prints the strict legal moves of the side to move after the MOVEs, one per line, in\n"
-                            "the board's list order: from square, to square and, for a chosen promotion, its\n"
-                            "letter (e2e4, e7e8q).\n") +
-                    kFenHelp),
+     simpleHelp(
+         "legal [--fen FEN] [--promotion-any] [MOVE...]",
+         std::string("Prints the strict legal moves of the side to move after the MOVEs, one per line, in\n"
+                     "the board's list order: from square, to square and, for a chosen promotion, its\n"
+                     "letter (e2e4, e7e8q).\n") +
+             kFenHelp),
      runLegal}};
 const CommandRegistrar fen{
     {"fen", "the position as FEN text",
