@@ -34,12 +34,10 @@ bool Replay::start(const std::string& fen, std::string& error) {
     _plies = 0;
     if (fen.empty()) {
         _board = std::make_unique<ktBoard>();
-        _halfmove = 0;
         _fullmove = 1;
     } else {
         _board = startBoard(fen, error);
         if (!_board) return false;
-        _halfmove = _board->_halfmoveClockAtStart;
         _fullmove = static_cast<int>((_board->_pliesBeforeHistory + _board->moves.size()) / 2 + 1);
     }
     _board->promotionToAny = true;
@@ -57,26 +55,13 @@ ktMoveList legalMovesOf(ktBoard& board) {
 std::string Replay::play(const ktMovePtr& legalMove) {
     ktBoard& b = *_board;
     const bool white = b.whiteTurnToMove();
-    const bool resets = std::abs(b.squares[legalMove->from]) == 1 || b.squares[legalMove->to] != 0 ||
-                        legalMove->kind() == ktMoveKind::EnPassant;
     std::string san = ktNotation::algebraic(b, *legalMove);
     b.move(legalMove);
     const bool opponent = b.whiteTurnToMove();
     if (b.isChecked(opponent)) san += b.findStrictLegalMoves(opponent).empty() ? '#' : '+';
-    _halfmove = resets ? 0 : _halfmove + 1;
     if (!white) ++_fullmove;
     ++_plies;
     return san;
-}
-
-std::string Replay::fen() const {
-    // The first four fields come from the board, the counters from this replay.
-    std::string text = _board->boardToFEN();
-    std::size_t cut = text.size();
-    for (int spaces = 0; spaces < 2 && cut > 0;) {
-        if (text[--cut] == ' ') ++spaces;
-    }
-    return text.substr(0, cut) + ' ' + std::to_string(_halfmove) + ' ' + std::to_string(_fullmove);
 }
 
 ktMovePtr findWrittenMove(ktBoard& board, const std::string& text, int ply, std::string& error) {

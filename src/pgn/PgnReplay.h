@@ -1,6 +1,6 @@
 #pragma once
 // The board a PGN game is written from or read onto: the standard start or a FEN position, promotions to
-// any piece, and the move counters of the game.
+// any piece, and the number of the move to make.
 #include <memory>
 #include <string>
 
@@ -32,11 +32,10 @@ class Replay {
     // Plays one of legalMoves() and returns its algebraic text with "+" or "#" when it gives check.
     std::string play(const ktMovePtr& legalMove);
     // The position as FEN text, with the counters of this game.
-    std::string fen() const;
+    std::string fen() const { return _board->boardToFEN(); }
 
   private:
     std::unique_ptr<ktBoard> _board;
-    int _halfmove = 0;
     int _fullmove = 1;
     int _plies = 0;
 };
