@@ -60,12 +60,21 @@ TEST_P(RulesPerft, SlowDeepMatchesPublished) {
         EXPECT_EQ(board->perft(static_cast<int>(d)), s.counts[d - 1]) << s.name << " depth " << d;
 }
 
-// Walks the rules board and the mailbox board through the same tree; at every node above maxPly the two
-// strict legal sets must be equal. Returns false at the first node where they differ, naming the line.
+// Walks the rules board and the mailbox board through the same tree, plyLeft plies below this node; at
+// every node visited the two strict legal sets must be equal. Returns false at the first node where they
+// differ, naming the line.
 bool sameLegalSets(ktBoard& rules, mailbox::ChessEngine& engine, int plyLeft, std::string& line) {
     std::set<std::string> ours;
     for (const auto& m : rules.findStrictLegalMoves(rules.whiteTurnToMove()))
         ours.insert(rules::coordinateText(*m));
+    // The first stage, which the Easy level searches below its root, offers the same moves.
+    std::set<std::string> firstStage;
+    for (const auto& m : rules.findLegalMoves(rules.whiteTurnToMove(), false))
+        if (m->to != rules.illegalCellIndex) firstStage.insert(rules::coordinateText(*m));
+    if (firstStage != ours) {
+        line += " (the first stage differs)";
+        return false;
+    }
     std::set<std::string> theirs;
     for (const mailbox::Move& m : engine.LegalMoves()) theirs.insert(m.ToString().value_or("?"));
     if (ours != theirs) {
