@@ -4,6 +4,7 @@
 
 #include "ai/agent/RulesFen.h"
 #include "platform/base/Log.h"
+#include "platform/base/RemoteWorker.h"
 #include "rules/ktCoordinateMoves.h"
 #include "rules/ktDrawRules.h"
 
@@ -143,6 +144,16 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
                                    _lastReport.pv = {rules::coordinateText(*chosen)};
                                    answer(chosen);
                                });
+    } else if (_aiAdvance && _aiAdvance->isMaster() && platform::RemoteWorker::available()) {
+        // The page has no threads: Master's search goes to its Web Worker as a plain request, never onto
+        // the page's main thread (its own search already scores the game's repetitions as draws, and a
+        // stalemate too).
+        _aiAdvance->OnEngineReturnMove = [this, request](const std::optional<std::string>& text) {
+            if (request != _request) return;
+            onAIAdvanceFinishSolving(text);
+        };
+        _aiAdvance->masterHistory = earlierPositions(board);
+        _aiAdvance->EngineMoveAsync(board.boardToFEN());
     } else if (_aiAdvance) {
         auto job = std::make_shared<agent::Job>();
         job->board = board.duplicate();
