@@ -21,8 +21,9 @@ void GameplayController::Start() {
     // The damaged file is already set aside; the player learns why the game starts afresh.
     if (damaged) ToastManager::Instance().ShowToast("Your saved game could not be read");
     // Only an unfinished game of this level is resumed; the picker always starts a new one.
+    // A game counted by a finish the process did not live to complete is over, not resumed.
     const bool resume = !fresh && snapshot && !snapshot->movesHistory.empty() &&
-                        snapshot->difficutly == static_cast<std::int32_t>(mode());
+                        snapshot->difficutly == static_cast<std::int32_t>(mode()) && !savedGameWasCounted();
     Init(resume ? snapshot : nullptr);
     // A game shown from scripted moves was not played here: it sets no best time.
     if (!_script.empty()) _bestTimeAllowed = false;
