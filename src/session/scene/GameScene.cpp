@@ -1,5 +1,6 @@
 #include "session/scene/GameScene.h"
 
+
 #include <strings.h>
 
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "settings/GameModeNames.h"
 #include "shell/ui/kit/UiKit.h"
 #include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/overlays/ToastManager.h"
 
 namespace session_scene {
 
@@ -154,6 +156,8 @@ bool openGameFromArgs(const GameArgs& args) {
             gc.myGameInfo->setPlayAs(*args.playAs);
         } catch (const std::exception& e) {
             platform::Log::debug(std::string("could not store the colour choice: ") + e.what());
+            // The choice holds for this run; the player learns it is not kept.
+            ToastManager::Instance().WriteFailed(ToastManager::SavedFile::Settings, e.what());
         }
     }
     if (!args.mode) return false;

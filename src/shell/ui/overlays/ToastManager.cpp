@@ -19,7 +19,7 @@ const char* alone(ToastManager::SavedFile file) {
         case ToastManager::SavedFile::Pgn:
             return "Your game cannot be saved as PGN";
         case ToastManager::SavedFile::Settings:
-            return "Your settings cannot be saved";
+            return "";  // the store's own words say it, as on the settings screen
     }
     return "";
 }
@@ -66,6 +66,7 @@ void ToastManager::WriteSucceeded(SavedFile file) {
 
 void ToastManager::ResetWriteFailures() {
     _told = 0;
+    _waits = 0;
     _pending.clear();
 }
 
@@ -82,6 +83,12 @@ void ToastManager::tellWriteFailures() {
             text += named(_pending[i].first);
         }
     }
+    ShowToast(text.empty() ? reason : reason.empty() ? text : text + ": " + reason);
+    // Before the first screen has its canvas (a command line's choice) the toast waits a frame.
+    if (!_lastToast.get() && ++_waits < kMaxWaits) {
+        platform::MainThread::post([] { ToastManager::Instance().tellWriteFailures(); });
+        return;
+    }
+    _waits = 0;
     _pending.clear();
-    ShowToast(reason.empty() ? text : text + ": " + reason);
 }

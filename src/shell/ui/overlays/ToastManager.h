@@ -35,6 +35,8 @@ class ToastManager {
 
   private:
     void tellWriteFailures();
+    static constexpr int kMaxWaits = 600;
     unsigned _told = 0;  // a bit per SavedFile
+    int _waits = 0;      // frames the pending toast has waited for a canvas
     std::vector<std::pair<SavedFile, std::string>> _pending;
 };
