@@ -60,6 +60,15 @@ void GameplayController::Start() {
         gameOverWindow->copyPgnButton->OnClick = [self] {
             if (self) self->CopyPgn();
         };
+    // A toast (a refused write at the finish) keeps clear of the result's rows.
+    if (gameOverWindow) {
+        engine::Ref<GameOverWindow> window(gameOverWindow);
+        ToastManager::Instance().keepClear = [window]() -> std::optional<std::pair<float, float>> {
+            const GameOverWindow* w = window.get();
+            if (!w || !w->isShown()) return std::nullopt;
+            return w->rowsBand();
+        };
+    }
     // The back key over the result window leaves the finished game, as it does over the board.
     if (gameOverWindow)
         gameOverWindow->OnBackKey = [self] {

@@ -28,7 +28,7 @@ class ToastManager {
     // Forgets what was told (a new run, a test).
     void ResetWriteFailures();
 
-    // The band of heights (bottom, top, in the overlay canvas's local units, y up) a toast must not
+    // The band of heights (bottom, top, in canvas units: origin at the centre, y up) a toast must not
     // cross, such as a window's rows; none when nothing needs keeping clear. Set by the screen that
     // shows such a window.
     std::function<std::optional<std::pair<float, float>>()> keepClear;

@@ -16,12 +16,17 @@ void ToastV2::Awake() {
 void ToastV2::UpdateContent(const std::string& content) {
     if (_content) _content->text = content;
     float start = kStartHeight;
-    // Its whole rise stays out of a band kept clear: below it.
-    if (const auto& keepClear = ToastManager::Instance().keepClear)
+    // Its whole rise stays out of a band kept clear: below it where the screen has room, else above.
+    engine::GameObject* parent = gameObject()->parent();
+    if (const auto& keepClear = ToastManager::Instance().keepClear; keepClear && parent)
         if (const auto band = keepClear()) {
-            const float half = gameObject()->transform.size.y / 2;
-            if (start + kRise + half > band->first && start - half < band->second)
-                start = band->first - kRise - half - 20;
+            const engine::Affine toLocal = parent->transform.worldMatrix().inverse();
+            const float bottom = toLocal.apply({0, band->first}).y, top = toLocal.apply({0, band->second}).y;
+            const float half = gameObject()->transform.size.y / 2, gap = 20;
+            if (start + kRise + half > bottom && start - half < top) {
+                start = bottom - gap - kRise - half;
+                if (start - half < -parent->transform.size.y / 2) start = top + gap + half;
+            }
         }
     gameObject()->transform.localPosition.y = start;
     ShowAnimation();
