@@ -315,3 +315,75 @@ TEST_F(FinishTest, TheBackKeyAnswersAQuestionNo) {
     }
     EXPECT_EQ(GameRecords::load(GameModeType::TWOPLAYER).games, 1);  // not reset
 }
+
+// A check that ends the game by threefold repetition is told by the result window alone.
+TEST_F(FinishTest, NoCheckToastOverTheResultOfARepetition) {
+    // The queen checks from h5 and g4 while the king steps between f7 and e6: the check from h5 is
+    // the first position seen three times.
+    openCommandLine({"--mode", "two", "--moves", "e2e4,f7f6,d2d4,e8f7"});
+    ASSERT_TRUE(waitForHuman());
+    const std::vector<std::string> cycle{"d1h5", "f7e6", "h5g4", "e6f7", "g4h5", "f7e6", "h5g4", "e6f7",
+                                         "g4h5"};
+    for (const std::string& m : cycle) {
+        SCOPED_TRACE(m);
+        ASSERT_FALSE(gc()->isGameOver());
+        const engine::Ref<ToastV2> before(ToastManager::Instance()._lastToast.get());
+        tapSquare(m.substr(0, 2));
+        tapSquare(m.substr(2, 2));
+        frames(0.55f);
+        ToastV2* now = ToastManager::Instance()._lastToast.get();
+        const bool check = m[2] == 'h' || m[2] == 'g';
+        if (gc()->isGameOver()) {
+            EXPECT_TRUE(!now || now == before.get()) << toastText();
+        } else if (check) {
+            EXPECT_EQ(toastText(), "Check!");  // a check in a game that goes on
+        }
+        frames(0.1f);
+    }
+    EXPECT_EQ(resultTitle(), "Draw");
+    EXPECT_EQ(resultReason(), "Threefold repetition");
+}
+
+// Refused writes: kinds that fail together share one toast, a kind is told once until a write of it
+// succeeds again, and the toast over a result window stays off its rows.
+TEST_F(FinishTest, RefusedWritesAreToldOnceAndKeepOffTheResultsRows) {
+    open(GameModeType::TWOPLAYER, 1);
+    playAll({"f2f3"});
+    failEveryWrite();
+    playAll({"e7e5"});
+    EXPECT_EQ(toastText().rfind("Cannot save your game and its clock: ", 0), 0u) << toastText();
+    const engine::Ref<ToastV2> told(ToastManager::Instance()._lastToast.get());
+    playAll({"a2a3"});
+    EXPECT_EQ(ToastManager::Instance()._lastToast.get(), told.get());  // not again
+    platform::setWriteFault({});
+    playAll({"a7a6"});
+    EXPECT_EQ(ToastManager::Instance()._lastToast.get(), told.get());  // saved: nothing to tell
+
+    // The finish: every file it writes is refused.
+    playAll({"g2g4"});
+    failEveryWrite();
+    playAll({"d8h4"});
+    ASSERT_EQ(resultTitle(), "Black wins");
+    const std::string text = toastText();
+    for (const char* kind : {"your game", "its clock", "your records", "the PGN file"})
+        EXPECT_NE(text.find(kind), std::string::npos) << kind << " in " << text;
+    ToastV2* toast = ToastManager::Instance()._lastToast.get();
+    ASSERT_NE(toast, nullptr);
+    const auto [bottom, top] = gc()->gameOverWindow->rowsBand();
+    ASSERT_LT(bottom, top);
+    for (int frame = 0; frame < 60 && ToastManager::Instance()._lastToast.get() == toast; ++frame) {
+        const engine::RectTransform& t = toast->gameObject()->transform;
+        const float y = t.position().y, half = t.size.y / 2;
+        EXPECT_TRUE(y + half < bottom || y - half > top) << "frame " << frame << " at " << y;
+        frames(1.f / 30);
+    }
+}
+
+// "Play as" from the command line that the store refuses is told as the settings screen tells it.
+TEST_F(FinishTest, ARefusedColourFromTheCommandLineIsTold) {
+    platform::setWriteFault([](const std::string& path) { return path.ends_with("prefs.json"); });
+    openCommandLine({"--mode", "two", "--black"});
+    frames(0.2f);
+    EXPECT_EQ(toastText().rfind("Could not save preferences: ", 0), 0u) << toastText();
+    EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);  // it holds for this run
+}
