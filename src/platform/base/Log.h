@@ -1,7 +1,8 @@
 #pragma once
 // The debug log: one line per call. Silent unless asked: lines go to a sink when one is installed
 // (tests install one to look at what was logged), else to stderr when the environment sets
-// CHESS_DEBUG (to anything but "0"). Safe to call from any thread.
+// CHESS_DEBUG (to anything but "0"); in the browser, to the page's console. Safe to call from any
+// thread.
 #include <functional>
 #include <string>
 #include <vector>
