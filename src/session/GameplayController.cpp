@@ -13,7 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "rules/RulesFen.h"
-#include "rules/ktDrawRules.h"
+#include "rules/ktGameOutcome.h"
 #include "session/ChessProgressUtils.h"
 #include "session/SavedGameClock.h"
 #include "settings/GameModeNames.h"
@@ -43,15 +43,19 @@ int bestTimeOf(const GameInfo& info, GameModeType mode) {
     return 0;
 }
 
-const char* drawReasonText(rules::DrawRule rule) {
-    switch (rule) {
-        case rules::DrawRule::ThreefoldRepetition:
+// The reason the result window shows for a drawn outcome; empty for the others.
+const char* drawReasonText(rules::GameOutcome outcome) {
+    switch (outcome) {
+        case rules::GameOutcome::Stalemate:
+            return "Stalemate";
+        case rules::GameOutcome::ThreefoldRepetition:
             return "Threefold repetition";
-        case rules::DrawRule::FiftyMoveRule:
+        case rules::GameOutcome::FiftyMoveRule:
             return "Fifty-move rule";
-        case rules::DrawRule::InsufficientMaterial:
+        case rules::GameOutcome::InsufficientMaterial:
             return "Insufficient material";
-        case rules::DrawRule::None:
+        case rules::GameOutcome::Playing:
+        case rules::GameOutcome::Checkmate:
             break;
     }
     return "";
@@ -377,9 +381,8 @@ void GameplayController::Update(float deltaTime) {
 }
 
 bool GameplayController::CheckEndGame() {
-    const bool side = _gameLogic->whiteTurnToMove();
-    const bool checked = _gameLogic->isChecked(side);
-    const bool mated = checked && _gameLogic->findStrictLegalMoves(side).empty();
+    const bool checked = _gameLogic->isChecked(_gameLogic->whiteTurnToMove());
+    const bool mated = rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate;
     if (checked) {
         SoundController::PlayChecked();
         // On mate the result window says it; otherwise the turn step tells it once the game goes on.
@@ -394,15 +397,7 @@ bool GameplayController::CheckEndGame() {
 }
 
 bool GameplayController::CheckStalemate() {
-    // The board's own outcome test also applies its repeated-move rule, which can call a draw where no
-    // position repeated; the game uses the rules of chess instead.
-    std::string reason;
-    const bool side = _gameLogic->whiteTurnToMove();
-    if (!_gameLogic->isChecked(side) && _gameLogic->findStrictLegalMoves(side).empty()) {
-        reason = "Stalemate";
-    } else {
-        reason = drawReasonText(rules::drawByRule(*_gameLogic));
-    }
+    const std::string reason = drawReasonText(rules::gameOutcome(*_gameLogic));
     if (reason.empty()) return false;
     _gameTime->Stop();
     ShowEndGame(reason);
@@ -412,7 +407,7 @@ bool GameplayController::CheckStalemate() {
 void GameplayController::ShowEndGame(const std::string& drawReason) {
     if (!drawReason.empty()) {
         finishGame(pgn::Result::Draw, drawReason, drawReason);
-    } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
+    } else if (rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate) {
         // The side to move is mated.
         finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "",
                    "Checkmate");
