@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "pgn/GameFiles.h"
-#include "platform/storage/AtomicFile.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Clipboard.h"
+#include "platform/storage/AtomicFile.h"
+#include "rules/ktGameOutcome.h"
 #include "session/GameplayController.h"
 #include "session/SavedGameClock.h"
 #include "settings/GameInfo.h"
@@ -42,7 +43,7 @@ pgn::GameRecord GameplayController::gameRecord() const {
     if (_gameOver) {
         record.result = _result;
         record.reason = _resultComment;
-    } else if (_gameLogic && _gameLogic->isChecked(side) && _gameLogic->findStrictLegalMoves(side).empty()) {
+    } else if (_gameLogic && rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate) {
         // The mating move is made; its slide has not ended, and the result window is still to come.
         record.result = side ? pgn::Result::BlackWins : pgn::Result::WhiteWins;
         record.reason = "Checkmate";
