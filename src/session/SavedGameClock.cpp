@@ -16,7 +16,8 @@ constexpr double kMaxSeconds = 366.0 * 24 * 3600;
 // A bare file name of the games folder: the file may come from anywhere, and the name is one the game
 // may later remove.
 bool plainPgnName(const std::string& name) {
-    if (name.size() < 5 || name.size() > 200 || name[0] == '.' || name.compare(name.size() - 4, 4, ".pgn") != 0)
+    if (name.size() < 5 || name.size() > 200 || name[0] == '.' ||
+        name.compare(name.size() - 4, 4, ".pgn") != 0)
         return false;
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;

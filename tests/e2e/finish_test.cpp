@@ -59,13 +59,19 @@ class FinishTest : public GameTest {
         ToastV2* t = ToastManager::Instance()._lastToast.get();
         return t && t->_content ? t->_content->text : std::string();
     }
-    MenuController* openMenu() {
+    // The menu's Records page, opened by its button.
+    RecordsPopup* openRecords() {
         GameController::Instance().loadScence(ScenceName::MenuScene, false);
         MenuController* menu = nullptr;
-        app.stepUntil(
-            [&] { return (menu = engine::findObjectOfType<MenuController>()) && menu->isReady() && menu->isShown(); },
+        const bool ready = app.stepUntil(
+            [&] {
+                return (menu = engine::findObjectOfType<MenuController>()) && menu->isReady() &&
+                       menu->isShown();
+            },
             10);
-        return menu;
+        if (!ready || !tapButton(menu->RecordsBtn)) return nullptr;
+        frames(0.5f);
+        return engine::findObjectOfType<RecordsPopup>();
     }
 };
 
@@ -129,7 +135,9 @@ TEST_F(FinishTest, UndoOverAFinishedGameTakesBackItsRecordsAndItsFile) {
     } cases[] = {
         {GameModeType::TWOPLAYER, {}, {"e2e4", "e7e5", "f1c4", "b8c6", "d1h5", "g8f6", "h5f7"}, "White wins"},
         // From a position: no saved game, the same records.
-        {GameModeType::TWOPLAYER, {"--fen", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "--mode", "two"}, {"a1a8"},
+        {GameModeType::TWOPLAYER,
+         {"--fen", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "--mode", "two"},
+         {"a1a8"},
          "White wins"},
     };
     for (const auto& c : cases) {
@@ -142,7 +150,7 @@ TEST_F(FinishTest, UndoOverAFinishedGameTakesBackItsRecordsAndItsFile) {
         if (c.args.empty()) {
             open(c.mode, 1);
         } else {
-            openCommandLine(c.args);
+            openArgs(c.args);
         }
         for (int round = 0; round < 2; ++round) {
             for (const std::string& m : c.moves) {
@@ -182,7 +190,7 @@ TEST_F(FinishTest, AGameDecidedByTheReplayIsNotCounted) {
     };
     for (const auto& args : commandLines) {
         SCOPED_TRACE(testing::PrintToString(args));
-        openCommandLine(args);
+        openArgs(args);
         ASSERT_TRUE(until([&] { return gc()->isGameOver(); }));
         frames(0.5f);
         EXPECT_EQ(resultTitle(), "Black wins");
@@ -242,14 +250,11 @@ TEST_F(FinishTest, TwoPlayersResignationSetsNoBestTimeAndTheirRecordsShowNoStrea
     EXPECT_FALSE(two.hasBestTime());
     EXPECT_EQ(info().getBestTime(GameModeType::TWOPLAYER), GameInfo::kNoBestTime);
 
-    MenuController* menu = openMenu();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(tapButton(menu->RecordsBtn));
-    frames(0.5f);
-    RecordsPopup* page = engine::findObjectOfType<RecordsPopup>();
+    RecordsPopup* page = openRecords();
     ASSERT_NE(page, nullptr);
     const int twoRow = static_cast<int>(GameModeType::TWOPLAYER);
-    EXPECT_EQ(page->DetailTxt[twoRow]->text.find("Streak"), std::string::npos) << page->DetailTxt[twoRow]->text;
+    EXPECT_EQ(page->DetailTxt[twoRow]->text.find("Streak"), std::string::npos)
+        << page->DetailTxt[twoRow]->text;
     EXPECT_NE(page->DetailTxt[0]->text.find("Streak"), std::string::npos);
 }
 
@@ -299,11 +304,7 @@ TEST_F(FinishTest, TheBackKeyAnswersAQuestionNo) {
     EXPECT_EQ(resultTitle(), "Black wins");
 
     // The records page's Reset.
-    MenuController* menu = openMenu();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(tapButton(menu->RecordsBtn));
-    frames(0.5f);
-    RecordsPopup* page = engine::findObjectOfType<RecordsPopup>();
+    RecordsPopup* page = openRecords();
     ASSERT_NE(page, nullptr);
     for (int ask = 0; ask < 2; ++ask) {
         ASSERT_TRUE(tapButton(page->ResetButton));
@@ -320,10 +321,10 @@ TEST_F(FinishTest, TheBackKeyAnswersAQuestionNo) {
 TEST_F(FinishTest, NoCheckToastOverTheResultOfARepetition) {
     // The queen checks from h5 and g4 while the king steps between f7 and e6: the check from h5 is
     // the first position seen three times.
-    openCommandLine({"--mode", "two", "--moves", "e2e4,f7f6,d2d4,e8f7"});
+    openArgs({"--mode", "two", "--moves", "e2e4,f7f6,d2d4,e8f7"});
     ASSERT_TRUE(waitForHuman());
-    const std::vector<std::string> cycle{"d1h5", "f7e6", "h5g4", "e6f7", "g4h5", "f7e6", "h5g4", "e6f7",
-                                         "g4h5"};
+    const std::vector<std::string> cycle{"d1h5", "f7e6", "h5g4", "e6f7", "g4h5",
+                                         "f7e6", "h5g4", "e6f7", "g4h5"};
     for (const std::string& m : cycle) {
         SCOPED_TRACE(m);
         ASSERT_FALSE(gc()->isGameOver());
@@ -382,7 +383,7 @@ TEST_F(FinishTest, RefusedWritesAreToldOnceAndKeepOffTheResultsRows) {
 // "Play as" from the command line that the store refuses is told as the settings screen tells it.
 TEST_F(FinishTest, ARefusedColourFromTheCommandLineIsTold) {
     platform::setWriteFault([](const std::string& path) { return path.ends_with("prefs.json"); });
-    openCommandLine({"--mode", "two", "--black"});
+    openArgs({"--mode", "two", "--black"});
     frames(0.2f);
     EXPECT_EQ(toastText().rfind("Could not save preferences: ", 0), 0u) << toastText();
     EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);  // it holds for this run

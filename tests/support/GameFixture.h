@@ -60,7 +60,7 @@ class GameTest : public ::testing::Test {
     }
 
     // Opens the game a command line asks for, as the game's main does.
-    void openCommandLine(std::vector<std::string> words) {
+    void openArgs(std::vector<std::string> words) {
         words.insert(words.begin(), "chess");
         std::vector<const char*> argv;
         for (const std::string& w : words) argv.push_back(w.c_str());

@@ -1,6 +1,5 @@
 #include "session/scene/GameScene.h"
 
-
 #include <strings.h>
 
 #include <fstream>

@@ -217,9 +217,8 @@ TEST(AtomicFile, WritingThroughASymbolicLinkReplacesOnlyARegularTargetAndKeepsTh
     struct Case {
         const char* name;
         bool written;
-    } cases[] = {{"link", true},       {"chain", true},       {"dangling", true},
-                 {"to-fifo", false},   {"to-folder", false},  {"to-nowhere", false},
-                 {"loop", false}};
+    } cases[] = {{"link", true},       {"chain", true},       {"dangling", true}, {"to-fifo", false},
+                 {"to-folder", false}, {"to-nowhere", false}, {"loop", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error, reason;
@@ -237,7 +236,7 @@ TEST(AtomicFile, WritingThroughASymbolicLinkReplacesOnlyARegularTargetAndKeepsTh
     EXPECT_EQ(std::filesystem::status(outside.file("fifo")).type(), std::filesystem::file_type::fifo);
     EXPECT_TRUE(std::filesystem::is_empty(outside.file("folder")));
     EXPECT_EQ(data.names().size(), std::size(cases));  // no temporary left
-    EXPECT_EQ(outside.names().size(), 4u);              // f.dat, new.dat, fifo, folder
+    EXPECT_EQ(outside.names().size(), 4u);             // f.dat, new.dat, fifo, folder
 
     // A damaged file behind a link is copied aside beside the link; nothing outside is renamed, and a
     // link to anything but a regular file keeps nothing aside.

@@ -55,8 +55,7 @@ void ToastManager::ShowToast(const std::string& status) {
 void ToastManager::WriteFailed(SavedFile file, const std::string& reason) {
     if (_told & bit(file)) return;
     _told |= bit(file);
-    if (_pending.empty())
-        platform::MainThread::post([] { ToastManager::Instance().tellWriteFailures(); });
+    if (_pending.empty()) platform::MainThread::post([] { ToastManager::Instance().tellWriteFailures(); });
     _pending.emplace_back(file, reason);
 }
 
