@@ -80,6 +80,8 @@ void DialogTextV2::Start() {
 }
 
 void DialogTextV2::OnBackKey() {
+    // Answered once: a second press while it shrinks away is swallowed.
+    UnRegisterBackHandler();
     if (_backButton < 0) {
         Dismiss();
     } else {
