@@ -191,7 +191,8 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     void resumeClock();
     void refreshUndoButton();
     void computerTurn();
-    bool playScriptedMove();
+    // Plays the scripted moves (--moves, a PGN file's) on the board at once.
+    void playScript();
     void recordBestTime(float seconds);
     void leaveToMenu(bool withFade);
     void cancelSearch();
@@ -230,6 +231,8 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool _personMoved = false;
     bool _bestTimeAllowed = true;
     std::deque<std::string> _script;
+    // Draws by rule end the game only once the history is this long: not in the scripted moves.
+    std::size_t _drawRulesFrom = 0;
     PlyHistory _history;
     int _reviewPly = -1;  // the position shown instead of the game's, -1 for none
     bool _resultAside = false;
@@ -261,8 +264,6 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
         int bestTimeBefore = 0;
         std::string pgnPath;
     } _counted;
-    bool _playingScript = false;     // MakeMove plays a move of the command line's replay
-    bool _lastMoveScripted = false;  // the position came from such a move
     int _personPly = -1;             // the index of the first move a person made, -1 before it
     bool _checkToTell = false;       // the position is a check, told once the game is known to go on
 };

@@ -77,9 +77,9 @@ void GameplayController::CopyPgn() {
 
 void GameplayController::keepFinishedGame(pgn::Result result, float seconds, bool playerWon) {
     _counted = {};
-    // A game decided by the command line's own replay (or set up already over) was not played here; a
-    // resignation is the player's own decision.
-    if (!_resigned && (_lastMoveScripted || playedMoves().empty())) {
+    // A game decided by the command line's own replay (no move made here since it, or a position set
+    // up already over) was not played here; a resignation is the player's own decision.
+    if (!_resigned && (_gameLogic->moves.size() < _drawRulesFrom || playedMoves().empty())) {
         writeSnapshot(true);
         return;
     }

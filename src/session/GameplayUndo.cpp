@@ -1,4 +1,6 @@
 // Taking moves back and starting again on the same screen.
+#include <algorithm>
+
 #include "session/GameplayController.h"
 #include "shell/ads/AdManager.h"
 
@@ -40,6 +42,8 @@ void GameplayController::Undo() {
     }
     invalidateTurn();
     if (overBefore) takeBackFinish();
+    // The next move is one a player makes here: the draw rules see it.
+    _drawRulesFrom = std::min(_drawRulesFrom, _gameLogic->moves.size() + 1);
     if (_gameView) {
         _gameView->KillAllRunningTween();
         _gameView->RefreshBoard(_gameLogic->squares);
@@ -82,10 +86,10 @@ void GameplayController::PlayAgain() {
     _finishPgn.clear();
     _counted = {};
     _personPly = -1;
-    _lastMoveScripted = false;
     // Played again from the start position, the game is an ordinary one of its level.
     _startFen.clear();
     _setupPlies = 0;
+    _drawRulesFrom = 0;
     if (vsAI()) cancelSearch();
     RefreshView();
 }
