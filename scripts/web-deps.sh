@@ -1,7 +1,7 @@
 # The web build's toolchain and libraries. Sourced by scripts/web; touches nothing of the machine's own
 # configuration beyond installing Debian packages.
 #
-#   web_ensure_packages   emscripten, chromium, fonttools, dpkg-dev (for dpkg-source), npm
+#   web_ensure_packages   emscripten, chromium, fonttools, dpkg-dev (for dpkg-source), brotli, npm
 #   web_emscripten_env    a private copy of emscripten's config with a cache it may build into
 #   web_libraries         SDL2 (no threads), zlib, FreeType, SDL2_ttf, SDL2_mixer (WAVE), SDL2_image (PNG
 #                         through stb/miniz) built with emcmake into WEB_PREFIX, once per set of versions
@@ -9,7 +9,7 @@
 #
 # Environment: JOBS (parallel jobs), CHESS_WEB_CACHE (default ~/.cache/chess-web).
 
-CHESS_WEB_PACKAGES=(emscripten chromium fonttools dpkg-dev fonts-dejavu-core nlohmann-json3-dev python3)
+CHESS_WEB_PACKAGES=(emscripten chromium fonttools dpkg-dev fonts-dejavu-core nlohmann-json3-dev python3 brotli)
 
 # Source packages at the versions of the Debian release, so the cache key stays put and the archive
 # keeps serving them (some security updates are not offered as source here).
