@@ -189,6 +189,12 @@ test('the newer controls by touch: flip, move list, review, Copy PGN, resign, pu
   await tap(page, 'movelist:2');
   await play(page, 'g1', 'f3');
 
+  // As WebKit does, the clipboard takes a write only inside the event of the player's tap.
+  await page.evaluate(() => {
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (t) => (window.event && window.event.isTrusted ? write(t)
+      : Promise.reject(new DOMException('Not inside a gesture.', 'NotAllowedError')));
+  });
   await tap(page, 'game:copypgn');
   await until(page, (s) => s.toast === 'PGN copied', 'the Copy PGN toast');
   const text = await clipboard();

@@ -1,7 +1,5 @@
 #include "shell/screens/MenuController.h"
 
-#include <algorithm>
-
 #include "app/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
@@ -46,21 +44,31 @@ engine::Routine MenuController::openingRoutine() {
     engine::Tween pulse;
     if (loadingChess) pulse = engine::tweenFade(loadingChess, 1, 1).setLoops(-1, engine::LoopType::Yoyo);
 
-    co_await engine::WaitSeconds(std::max(0.f, kLoadingSeconds - opened));
+    if (opened > 0)
+        co_await engine::WaitUntil([] { return engine::secondsSincePageOpened() >= kLoadingSeconds; });
+    else
+        co_await engine::WaitSeconds(kLoadingSeconds);
 
     pulse.kill();
     engine::Ref<MenuController> self(this);
+    // On the web the menu comes in under the last half of the emblem's fade: with the page's own loading
+    // counted in, it takes taps within 5 s of the page's opening.
+    const bool overlap = opened > 0 && Loading;
     if (Loading) {
         engine::CanvasGroup* loading = Loading;
-        engine::tweenFade(Loading, 0, 1).onComplete([self, loading] {
+        engine::tweenFade(Loading, 0, 1).onComplete([self, loading, overlap] {
             if (!self) return;
             loading->interactable = false;
-            self->showMenu(false);
+            if (!overlap) self->showMenu(false);
         });
     } else {
         showMenu(false);
     }
     setUp();
+    if (overlap) {
+        co_await engine::WaitSeconds(0.5f);
+        showMenu(false);
+    }
 }
 
 void MenuController::setUp() {
