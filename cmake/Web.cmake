@@ -59,7 +59,7 @@ function(chess_add_web_site)
     LINK_DEPENDS "${CHESS_WEB_SOURCE_DIR}/pre.js")
   target_link_options(chess PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_chess_test_state,_chess_test_point,_chess_test_stats,_chess_test_canvas,_chess_test_search,_chess_back,_chess_storage_refused,_chess_storage_stored,_chess_clipboard_settled,_chess_copy_text_at,_chess_page_hidden,_chess_toast,_chess_test_safe_area
+    -sEXPORTED_FUNCTIONS=_main,_chess_test_state,_chess_test_point,_chess_test_stats,_chess_test_canvas,_chess_test_search,_chess_back,_chess_storage_refused,_chess_storage_stored,_chess_clipboard_settled,_chess_copy_text_at,_chess_page_hidden,_chess_toast,_chess_test_safe_area,_chess_wake
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     -sGL_WORKAROUND_SAFARI_GETCONTEXT_BUG=0  # its wrapper of getContext throws where WebGL is off
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"

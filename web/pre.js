@@ -191,6 +191,17 @@ var chessAudioAsleep = false;
   window.addEventListener(type, chessResumeAudio, true);
 });
 
+// An idle game asks for no frames: whatever may change what it shows wakes it.
+['touchstart', 'touchmove', 'touchend', 'touchcancel', 'pointerdown', 'pointermove', 'pointerup', 'mousedown',
+ 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup', 'resize', 'orientationchange', 'focus', 'blur',
+ 'pageshow', 'popstate'].forEach(function (type) {
+  window.addEventListener(type, chessWake, { capture: true, passive: true });
+});
+document.addEventListener('visibilitychange', chessWake);
+function chessWake() {
+  if (chessStarted && !chessStorage.elsewhere) Module._chess_wake();
+}
+
 // The safe area (notches, rounded corners) in CSS pixels, from the page's env(safe-area-inset-*), or
 // from "?insets=TOP,RIGHT,BOTTOM,LEFT" (tests; browsers on a desktop report none).
 function chessReadSafeArea() {
