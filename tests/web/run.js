@@ -319,6 +319,17 @@ test('without WebGL the software fallback fills the page at pixel ratio 3 and pl
   }
 });
 
+test('a damaged settings file is set aside with a toast', async (browser, log) => {
+  const page = await openPage(browser, url, log);
+  await until(page, menu, 'the menu');
+  await page.evaluate(() => window.chessTest.putFile('prefs.json', new TextEncoder().encode('{"entries": ')));
+  await until(page, (s) => s.saved, 'the damaged file to reach storage');
+  await page.reload({ waitUntil: 'load' });
+  await until(page, menu, 'the menu');
+  await until(page, (s) => s.toast === 'Your settings could not be read: the damaged file was kept aside', 'the toast');
+  await page.close();
+});
+
 test('without WebAssembly the page says so', async (browser, log) => {
   const page = await openPage(browser, url, log, { beforeLoad: () => { delete window.WebAssembly; } });
   await page.waitForFunction(() => document.getElementById('message').className === 'shown', { timeout: 10000 });

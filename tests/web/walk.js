@@ -259,6 +259,27 @@ async function fallback(url) {
         console.log(`FAIL ${engine}: without WebGL: ${e.message}`);
       }
     }
+    // MiniBrowser runs without WebAssembly when told so (some locked-down phone modes remove it).
+    if (engine === 'webkit' && (!only || only.includes('WebAssembly'))) {
+      const t0 = Date.now();
+      const bare = await open(engine, { ratio: 2, env: { JSC_useWasm: '0' } });
+      try {
+        const tab = await bare.page(server.url);
+        let text = '';
+        for (let i = 0; i < 100 && !text; ++i) {
+          text = await tab.evaluate(() => (document.getElementById('message').className === 'shown'
+            ? document.getElementById('message-text').textContent : ''));
+          if (!text) await sleep(100);
+        }
+        assert.strictEqual(text, 'This browser does not run WebAssembly, which the game needs.');
+        console.log(`ok   ${engine}: without WebAssembly the page says so (${Date.now() - t0} ms)`);
+      } catch (e) {
+        failed++;
+        console.log(`FAIL ${engine}: without WebAssembly: ${e.message}`);
+      } finally {
+        await bare.close();
+      }
+    }
     if (ctx.menuSeconds) console.log(`${engine}: the menu took taps ${ctx.menuSeconds.toFixed(2)} s after navigation`);
     console.log(failed ? `${engine}: ${failed} failed` : `${engine}: the walk passed in ${((Date.now() - started) / 1000).toFixed(0)} s`);
     process.exitCode = failed ? 1 : 0;
