@@ -324,9 +324,21 @@ test('a damaged settings file is set aside with a toast', async (browser, log) =
   await until(page, menu, 'the menu');
   await page.evaluate(() => window.chessTest.putFile('prefs.json', new TextEncoder().encode('{"entries": ')));
   await until(page, (s) => s.saved, 'the damaged file to reach storage');
+  // Every toast of the next load, noted at each refresh: this one comes as the loading phase ends.
+  await page.evaluateOnNewDocument(() => {
+    window.toasts = [];
+    const note = () => {
+      const t = window.chessTest && window.chessTest.state().toast;
+      if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+  });
   await page.reload({ waitUntil: 'load' });
   await until(page, menu, 'the menu');
-  await until(page, (s) => s.toast === 'Your settings could not be read: the damaged file was kept aside', 'the toast');
+  await page.waitForFunction(() => window.toasts.includes(
+    'Your settings could not be read: the damaged file was kept aside'), { timeout: 10000 })
+    .catch(async (e) => { throw new Error('the toast: ' + JSON.stringify(await page.evaluate(() => window.toasts))); });
   await page.close();
 });
 
