@@ -12,6 +12,7 @@
 #include "shell/ui/dialogs/DialogTextV2.h"
 #include "shell/ui/overlays/ToastManager.h"
 #include "shell/ui/records/RecordsPopup.h"
+#include "settings/GameModeNames.h"
 #include "support/GameFixture.h"
 
 using namespace e2e;
@@ -252,7 +253,7 @@ TEST_F(FinishTest, TwoPlayersResignationSetsNoBestTimeAndTheirRecordsShowNoStrea
 
     RecordsPopup* page = openRecords();
     ASSERT_NE(page, nullptr);
-    const int twoRow = static_cast<int>(GameModeType::TWOPLAYER);
+    const int twoRow = gameModeMenuIndex(GameModeType::TWOPLAYER);
     EXPECT_EQ(page->DetailTxt[twoRow]->text.find("Streak"), std::string::npos)
         << page->DetailTxt[twoRow]->text;
     EXPECT_NE(page->DetailTxt[0]->text.find("Streak"), std::string::npos);
