@@ -63,7 +63,12 @@ std::optional<int> mateIn(int score);
 // Against a bare king the upper levels look this deep, within these bounds (the desktop's move time).
 inline constexpr int kBareKingDepth = 10;
 inline constexpr std::uint64_t kBareKingNodes = 3000000;
+#ifdef __EMSCRIPTEN__
+// The web page searches between its frames: a shorter step keeps it answering taps.
+inline constexpr std::chrono::milliseconds kBareKingTime{40};
+#else
 inline constexpr std::chrono::milliseconds kBareKingTime{150};
+#endif
 
 // One request of a mailbox level, owned by the worker that runs it.
 struct Job {
