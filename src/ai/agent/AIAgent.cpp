@@ -150,7 +150,7 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
         job->board->promotionToAny = board.promotionToAny;
         job->seen = std::move(seen);
         job->depth = _aiAdvance->depth;
-        job->deepAgainstBareKing = _aiLevel >= 2;
+        job->bareKingDepth = _aiLevel >= 2 ? agent::kBareKingDepth : _aiLevel == 1 ? agent::kMediumBareKingDepth : 0;
         job->limits = _limits;
         auto report = std::make_shared<agent::Report>();
         _aiAdvance->OnEngineReturnMove = [this, request, report](const std::optional<std::string>& text) {
