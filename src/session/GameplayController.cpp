@@ -7,6 +7,7 @@
 
 #include "app/GameController.h"
 #include "board_view/ChessUtils.h"
+#include "pgn/PgnReplay.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "rules/RulesFen.h"
@@ -153,6 +154,8 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
         }
     }
 
+    playScript();
+
     const auto avatar1 = ChessUtils::getPieceResouce(playerIsWhite ? 6 : -6);
     const auto avatar2 = ChessUtils::getPieceResouce(playerIsWhite ? -6 : 6);
     if (_gameUI)
@@ -181,7 +184,6 @@ void GameplayController::RefreshView() {
     refreshGameExtras();
 
     if (CheckEndGame() || CheckStalemate()) return;
-    if (playScriptedMove()) return;
 
     if (IsPlayerTurnToMove() || is2Players()) {
         writeSnapshot(false);
@@ -221,21 +223,30 @@ void GameplayController::computerTurn() {
     });
 }
 
-bool GameplayController::playScriptedMove() {
-    while (!_script.empty()) {
-        const std::string text = _script.front();
-        _script.pop_front();
-        const ktMovePtr move = AIAgent::_moveFromText(*_gameLogic, text);
+void GameplayController::playScript() {
+    _drawRulesFrom = 0;
+    if (_script.empty()) return;
+    // A game shown from scripted moves was not played here: it sets no best time.
+    _bestTimeAllowed = false;
+    // Played as written, an under-promotion included, whatever the promotion setting asks of the
+    // player; all at once, so that even a long game is there at the first frame.
+    const bool any = _gameLogic->promotionToAny;
+    _gameLogic->promotionToAny = true;
+    for (const std::string& text : _script) {
+        std::string error;
+        const int ply = static_cast<int>(_gameLogic->moves.size() - _setupPlies) + 1;
+        const ktMovePtr move = pgn::findWrittenMove(*_gameLogic, text, ply, error);
         if (!move) {
-            platform::Log::debug("scripted move not legal here: " + text);
-            _script.clear();
-            return false;
+            platform::Log::debug("scripted move not played: " + error);
+            break;
         }
-        // Replayed moves are not a person's: the clock waits for the first real one.
-        MakeMove(move);
-        return true;
+        _gameLogic->move(move);
+        lastMove = move;
     }
-    return false;
+    _gameLogic->promotionToAny = any;
+    _script.clear();
+    // The players of the moves did not claim a draw they passed: the rules see only what comes next.
+    _drawRulesFrom = _gameLogic->moves.size() + 1;
 }
 
 void GameplayController::writeSnapshot(bool emptyHistory) {
@@ -375,7 +386,10 @@ bool GameplayController::CheckEndGame() {
 }
 
 bool GameplayController::CheckStalemate() {
-    const std::string reason = drawReasonText(rules::gameOutcome(*_gameLogic));
+    const rules::GameOutcome outcome = rules::gameOutcome(*_gameLogic);
+    // A draw by rule that the scripted moves passed was not claimed: only a later move ends the game.
+    if (outcome != rules::GameOutcome::Stalemate && _gameLogic->moves.size() < _drawRulesFrom) return false;
+    const std::string reason = drawReasonText(outcome);
     if (reason.empty()) return false;
     _gameTime->Stop();
     ShowEndGame(reason);

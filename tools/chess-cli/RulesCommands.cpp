@@ -1,4 +1,4 @@
-// Commands on the rules board: legal, fen, eval, status, pgn and perft.
+// Commands on the rules board: legal, fen, eval, status, notation and perft.
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -89,7 +89,7 @@ int runStatus(const Args& args) {
     });
 }
 
-int runPgn(const Args& args) {
+int runNotation(const Args& args) {
     return withBoard(args, [](ktBoard& b) {
         ktNotation notation(b);
         std::cout << notation.writeFullNotation(ktNotation::Algebraic, ktNotation::PGN);
@@ -209,11 +209,12 @@ const CommandRegistrar status{
              "Fifty-move rule', 'Draw by Insufficient material'), else 'playing'.\n") +
              kFenHelp),
      runStatus}};
-const CommandRegistrar pgn{{"pgn", "the game in PGN form",
-                            simpleHelp("pgn [--promotion-any] [MOVE...]",
-                                       "Prints the game of the MOVEs as PGN: header tags, then the moves in\n"
-                                       "algebraic notation.\n"),
-                            runPgn}};
+const CommandRegistrar notation{
+    {"notation", "the game as the rules kit's notation writer writes it",
+     simpleHelp("notation [--promotion-any] [MOVE...]",
+                "Prints the game of the MOVEs as the rules kit's notation writer writes it: its header\n"
+                "tags, then the moves in algebraic notation (chess-cli pgn writes standard PGN).\n"),
+     runNotation}};
 const CommandRegistrar perft{{"perft", "count the leaves of the legal move tree", perftHelp(), runPerft}};
 
 }  // namespace

@@ -205,11 +205,12 @@ std::string cancelName(const ::testing::TestParamInfo<CancelCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, AgentThreadsTest,
                          ::testing::Values(CancelCase{0, 0}, CancelCase{0, 1}, CancelCase{0, 2},
-                                           CancelCase{3, 0}, CancelCase{3, 2}),
+                                           CancelCase{3, 0}, CancelCase{3, 2}, CancelCase{4, 0},
+                                           CancelCase{4, 2}),
                          cancelName);
 
 TEST(AgentThreadsTest, SolveWhileTheLastRequestRunsReplacesIt) {
-    for (int level : {0, 3}) {
+    for (int level : {0, 3, AIAgent::kMasterLevel}) {
         auto board = boardFromFEN(kMiddlegame);
         AIAgent agent(level);
         agent.setBookEnabled(false);
@@ -221,6 +222,20 @@ TEST(AgentThreadsTest, SolveWhileTheLastRequestRunsReplacesIt) {
         EXPECT_EQ(first.calls, 0) << level;
         EXPECT_EQ(second.calls, 1) << level;
     }
+}
+
+// Master told to hurry ends its search through its stop flag and still plays a legal move.
+TEST(AgentThreadsTest, HurriedMasterAnswersALegalMove) {
+    auto board = boardFromFEN(kMiddlegame);
+    AIAgent agent(AIAgent::kMasterLevel);
+    agent.setBookEnabled(false);
+    Answers a;
+    agent.Solve(*board, a.sink());
+    EXPECT_TRUE(agent.HurrySolving());
+    ASSERT_TRUE(waitFor([&] { return a.calls > 0 || !agent.isSolving(); }));
+    ASSERT_EQ(a.calls, 1);
+    EXPECT_TRUE(isStrictLegal(*board, *a.move));
+    EXPECT_TRUE(agent._aiAdvance->masterResult.stopped);
 }
 
 }  // namespace
