@@ -29,6 +29,11 @@ void GameInfo::LoadData() {
 }
 
 void GameInfo::SaveData() {
+    stageData();
+    ZPlayerPrefs::Save();
+}
+
+void GameInfo::stageData() {
     ZPlayerPrefs::SetInt("kPlayAs", static_cast<int32_t>(CurrentPlayAsType));
     ZPlayerPrefs::SetInt("kFirstMove", static_cast<int32_t>(FirstMove));
     ZPlayerPrefs::SetInt("kShowAvailableMove", ShowAvailableMoves);
@@ -45,7 +50,6 @@ void GameInfo::SaveData() {
     ZPlayerPrefs::SetInt("kBestTimePvP", BestTimePvp);
     ZPlayerPrefs::SetInt("kPlayerRateApp", PlayerRateApp);
     ZPlayerPrefs::SetInt("kPromotionRule", static_cast<int32_t>(PromotionRule));
-    ZPlayerPrefs::Save();
 }
 
 void GameInfo::setPlayAs(PlayAsType playAs) {
@@ -105,4 +109,9 @@ int32_t truncatedSeconds(float seconds) {
 void GameInfo::setBestTime(GameModeType gameMode, float gameTime) {
     if (int32_t* field = bestTimeField(gameMode)) *field = truncatedSeconds(gameTime);
     SaveData();
+}
+
+void GameInfo::putBestTime(GameModeType gameMode, int32_t seconds) {
+    if (int32_t* field = bestTimeField(gameMode)) *field = seconds;
+    stageData();
 }
