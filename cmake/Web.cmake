@@ -59,8 +59,9 @@ function(chess_add_web_site)
     LINK_DEPENDS "${CHESS_WEB_SOURCE_DIR}/pre.js")
   target_link_options(chess PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_chess_test_state,_chess_test_point,_chess_test_stats,_chess_test_canvas,_chess_test_search,_chess_back,_chess_storage_refused,_chess_storage_stored,_chess_clipboard_refused,_chess_page_hidden
+    -sEXPORTED_FUNCTIONS=_main,_chess_test_state,_chess_test_point,_chess_test_stats,_chess_test_canvas,_chess_test_search,_chess_back,_chess_storage_refused,_chess_storage_stored,_chess_clipboard_settled,_chess_copy_text_at,_chess_page_hidden,_chess_toast,_chess_test_safe_area,_chess_wake
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    -sGL_WORKAROUND_SAFARI_GETCONTEXT_BUG=0  # its wrapper of getContext throws where WebGL is off
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     -lidbfs.js
     "--pre-js=${CHESS_WEB_SOURCE_DIR}/pre.js"
@@ -100,5 +101,11 @@ function(chess_add_web_site)
     COMMAND ${Python3_EXECUTABLE} "${CHESS_WEB_SOURCE_DIR}/stamp_sw.py" "${CHESS_WEB_SOURCE_DIR}/sw.js" "${site}"
     DEPENDS chess "${CHESS_WEB_SOURCE_DIR}/sw.js" "${CHESS_WEB_SOURCE_DIR}/stamp_sw.py" ${copied} ${icons}
     COMMENT "Stamping the service worker")
-  add_custom_target(chess_web_site ALL DEPENDS "${site}/sw.js" ${copied} ${icons})
+  # Precompressed copies for the server to send by the browser's Accept-Encoding.
+  find_program(CHESS_BROTLI brotli REQUIRED)
+  add_custom_command(OUTPUT "${site}/chess.wasm.br"
+    COMMAND ${Python3_EXECUTABLE} "${CHESS_WEB_SOURCE_DIR}/compress.py" "${site}" "${CHESS_BROTLI}"
+    DEPENDS "${site}/sw.js" "${CHESS_WEB_SOURCE_DIR}/compress.py"
+    COMMENT "Compressing the site")
+  add_custom_target(chess_web_site ALL DEPENDS "${site}/sw.js" "${site}/chess.wasm.br" ${copied} ${icons})
 endfunction()

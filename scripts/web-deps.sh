@@ -1,15 +1,17 @@
 # The web build's toolchain and libraries. Sourced by scripts/web; touches nothing of the machine's own
 # configuration beyond installing Debian packages.
 #
-#   web_ensure_packages   emscripten, chromium, fonttools, dpkg-dev (for dpkg-source), npm
+#   web_ensure_packages   emscripten, chromium, fonttools, dpkg-dev (for dpkg-source), brotli, npm
 #   web_emscripten_env    a private copy of emscripten's config with a cache it may build into
 #   web_libraries         SDL2 (no threads), zlib, FreeType, SDL2_ttf, SDL2_mixer (WAVE), SDL2_image (PNG
 #                         through stb/miniz) built with emcmake into WEB_PREFIX, once per set of versions
-#   web_puppeteer         npm's puppeteer-core in a cache folder (the browser tests' driver)
+#   web_puppeteer         npm's puppeteer-core and selenium-webdriver in a cache folder (the browser tests'
+#                         drivers)
+#   web_test_packages     firefox-esr, WebKitWebDriver and MiniBrowser, Xvfb, matchbox, xclip
 #
 # Environment: JOBS (parallel jobs), CHESS_WEB_CACHE (default ~/.cache/chess-web).
 
-CHESS_WEB_PACKAGES=(emscripten chromium fonttools dpkg-dev fonts-dejavu-core nlohmann-json3-dev python3)
+CHESS_WEB_PACKAGES=(emscripten chromium fonttools dpkg-dev fonts-dejavu-core nlohmann-json3-dev python3 brotli)
 
 # Source packages at the versions of the Debian release, so the cache key stays put and the archive
 # keeps serving them (some security updates are not offered as source here).
@@ -24,6 +26,10 @@ CHESS_WEB_SOURCES=(
 # Bump when the way the libraries are configured changes: it is part of the cache key.
 CHESS_WEB_RECIPE=1
 CHESS_WEB_PUPPETEER=puppeteer-core@24
+CHESS_WEB_SELENIUM=selenium-webdriver@4
+# The browser tests' other engines (Debian's), the X server they draw on, its window manager and the
+# clipboard reader.
+CHESS_WEB_TEST_PACKAGES=(firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb matchbox-window-manager xclip)
 
 CHESS_WEB_CACHE=${CHESS_WEB_CACHE:-$HOME/.cache/chess-web}
 
@@ -195,13 +201,29 @@ web_header_only() {
   cp -r /usr/share/cmake/nlohmann_json "$WEB_PREFIX/share/cmake/"
 }
 
-# Installs puppeteer-core (the driver only: the browser is Debian's chromium) and exports NODE_PATH.
+# Installs puppeteer-core (the driver only: the browsers are Debian's chromium and firefox-esr) and
+# selenium-webdriver (for WebKitWebDriver), and exports NODE_PATH.
 web_puppeteer() {
   local dir="$CHESS_WEB_CACHE/node"
-  if [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+  local wanted=()
+  [ -d "$dir/node_modules/puppeteer-core" ] || wanted+=("$CHESS_WEB_PUPPETEER")
+  [ -d "$dir/node_modules/selenium-webdriver" ] || wanted+=("$CHESS_WEB_SELENIUM")
+  if [ ${#wanted[@]} -gt 0 ]; then
     mkdir -p "$dir"
     [ -f "$dir/package.json" ] || echo '{"private": true}' >"$dir/package.json"
-    (cd "$dir" && npm install --no-audit --no-fund --silent "$CHESS_WEB_PUPPETEER")
+    (cd "$dir" && npm install --no-audit --no-fund --silent "${wanted[@]}")
   fi
   export NODE_PATH="$dir/node_modules${NODE_PATH:+:$NODE_PATH}"
+}
+
+# The Debian packages the Firefox and WebKit runs need.
+web_test_packages() {
+  local missing=() p
+  for p in "${CHESS_WEB_TEST_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  web_sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive web_sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

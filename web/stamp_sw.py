@@ -6,7 +6,8 @@ import os
 import sys
 
 template, site = sys.argv[1], sys.argv[2]
-files = sorted(f for f in os.listdir(site) if os.path.isfile(os.path.join(site, f)) and f != "sw.js")
+files = sorted(f for f in os.listdir(site) if os.path.isfile(os.path.join(site, f)) and f != "sw.js"
+               and not f.endswith((".gz", ".br")))
 digest = hashlib.sha256()
 for name in files:
     digest.update(name.encode())

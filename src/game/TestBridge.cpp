@@ -36,9 +36,10 @@ MenuController* readyMenu(const engine::App& app) {
     return menu && menu->isReady() && menu->isShown() ? menu : nullptr;
 }
 
+// The game screen, once it has begun the game: before that (the fade still on) it drops every tap.
 GameplayController* liveGame() {
     GameplayController* gc = GameplayController::Instance;
-    return gc && gc->finishedInit && gc->_gameLogic ? gc : nullptr;
+    return gc && gc->finishedInit && gc->_gameLogic && gc->hasStarted() ? gc : nullptr;
 }
 
 const engine::GameObject* of(const BasicButton* b) {
@@ -122,6 +123,10 @@ std::string TestBridge::state() const {
         for (const auto& m : gc->_gameLogic->moves) s["moves"].push_back(rules::coordinateText(*m));
         s["fen"] = gc->_gameLogic->boardToFEN();
         s["thinking"] = gc->isWaitingForComputer();
+        // The level's saved game is written when the turn comes back to a person: until then a move
+        // made (or the computer's answer sliding in) is not in the file yet.
+        s["unsaved"] = !gc->isAwaitingInput() && !gc->isGameOver() && !gc->isFromPosition() &&
+                       !gc->isChoosingPromotion();
         const std::vector<std::string> lines = resultLines(gc->gameOverWindow);
         if (!lines.empty()) s["result"] = lines[0];
         if (lines.size() > 1) s["reason"] = lines[1];
@@ -144,15 +149,15 @@ const engine::GameObject* TestBridge::control(const std::string& name, engine::V
             {"records", m->RecordsBtn}};
         if (auto it = buttons.find(item); it != buttons.end()) target = of(it->second);
     } else if (GameplayController* gc = liveGame(); gc && group == "game" && gc->_gameUI) {
-        if (item == "home") target = of(gc->_gameUI->ButtonHome);
-        if (item == "undo") target = of(gc->_gameUI->ButtonUndo);
-        if (item == "settings") target = of(gc->_gameUI->ButtonSettings);
-        // The newer controls are found by name, wherever the layout has put them; the result window
-        // has a Copy PGN of its own, which "result:copypgn" names.
-        const std::map<std::string, std::string> named{{"hint", "Hint"},
-                                                       {"resign", "Resign"},
-                                                       {"copypgn", "CopyPgn"},
-                                                       {"flip", "Flip"},
+        const std::map<std::string, BasicButton*> buttons{{"home", gc->_gameUI->ButtonHome},
+                                                          {"undo", gc->_gameUI->ButtonUndo},
+                                                          {"settings", gc->_gameUI->ButtonSettings},
+                                                          {"hint", gc->_gameUI->ButtonHint},
+                                                          {"resign", gc->_gameUI->ButtonResign},
+                                                          {"copypgn", gc->_gameUI->ButtonCopyPgn}};
+        if (auto it = buttons.find(item); it != buttons.end()) target = of(it->second);
+        // The review bar's controls are found by name, wherever the layout has put them.
+        const std::map<std::string, std::string> named{{"flip", "Flip"},
                                                        {"reviewback", "ReviewBack"},
                                                        {"reviewforward", "ReviewForward"},
                                                        {"showresult", "ShowResult"}};
@@ -183,6 +188,8 @@ const engine::GameObject* TestBridge::control(const std::string& name, engine::V
         if (item == "n") target = of(p->Knight);
     } else if (gc && group == "square" && gc->_gameView && item.size() == 2 && item[0] >= 'a' &&
                item[0] <= 'h' && item[1] >= '1' && item[1] <= '8') {
+        // The board takes a tap only while it waits for a move (not while one slides into place).
+        if (!gc->_gameView->IsReceivingInput()) return nullptr;
         at = gc->_gameView->screenPointOfSquare(8 * (8 - (item[1] - '0')) + (item[0] - 'a'));
         return gc->_gameView->gameObject();
     } else if (group == "dialog" && (item == "yes" || item == "no")) {
@@ -193,6 +200,9 @@ const engine::GameObject* TestBridge::control(const std::string& name, engine::V
         }
     }
     if (!target || !target->activeInHierarchy()) return nullptr;
+    // A disabled button, or one under a panel that takes no taps yet, is drawn but does not answer.
+    if (const auto* widget = target->getComponent<engine::Selectable>(); widget && !widget->isInteractable())
+        return nullptr;
     at = _app.screenCenter(target);
     return target;
 }
@@ -203,6 +213,24 @@ std::optional<engine::Vec2> TestBridge::canvasPoint(const std::string& name) con
     if (!target) return std::nullopt;
     for (const engine::GameObject* o = _app.engine().eventSystem().raycast(at); o; o = o->parent())
         if (o == target) return at;
+    return std::nullopt;
+}
+
+std::optional<std::string> TestBridge::copyTextAt(engine::Vec2 p) const {
+    GameplayController* gc = liveGame();
+    if (!gc) return std::nullopt;
+    std::vector<const BasicButton*> copies;
+    if (gc->_gameUI) copies.push_back(gc->_gameUI->ButtonCopyPgn);
+    if (gc->gameOverWindow && resultPanel(gc)) copies.push_back(gc->gameOverWindow->copyPgnButton);
+    for (const engine::GameObject* o = _app.engine().eventSystem().raycast(p); o; o = o->parent())
+        for (const BasicButton* b : copies)
+            if (b && b->gameObject() == o) {
+                const auto* widget = o->getComponent<engine::Selectable>();
+                if (widget && !widget->isInteractable()) return std::nullopt;
+                std::string text = gc->CurrentPgn();
+                if (text.empty()) return std::nullopt;
+                return text;
+            }
     return std::nullopt;
 }
 

@@ -25,6 +25,9 @@ class TestBridge {
     std::string point(const std::string& name) const;
     // The canvas point of a named control, when a tap there reaches it.
     std::optional<engine::Vec2> canvasPoint(const std::string& name) const;
+    // The text a tap at the canvas point copies: the game's PGN when a Copy PGN control there takes
+    // the tap. The page asks from inside the browser's own event, where a clipboard write is allowed.
+    std::optional<std::string> copyTextAt(engine::Vec2 canvasPoint) const;
 
   private:
     const engine::GameObject* control(const std::string& name, engine::Vec2& at) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/base/MainThread.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Platform.h"
 #include "rules/RulesFen.h"
 #include "shell/ui/overlays/ToastManager.h"
 
@@ -85,17 +87,41 @@ EMSCRIPTEN_KEEPALIVE void chess_storage_refused(const char* reason) {
     }
 }
 
+// A word from the page to the player (that the games are not saved in this browser, say).
+EMSCRIPTEN_KEEPALIVE void chess_toast(const char* text) {
+    try {
+        if (text && *text) game::toastInFrame(text);
+    } catch (...) {
+        platform::Log::debug("cannot show the page's toast");
+    }
+}
+
+// {"top", "right", "bottom", "left"}: the safe area's insets the game reads, as fractions of the page.
+EMSCRIPTEN_KEEPALIVE const char* chess_test_safe_area() {
+    return game::answer([] {
+        const engine::SafeAreaInsets a = engine::safeAreaInsets();
+        char text[160];
+        std::snprintf(text, sizeof text, "{\"top\": %.4f, \"right\": %.4f, \"bottom\": %.4f, \"left\": %.4f}",
+                      double(a.top), double(a.right), double(a.bottom), double(a.left));
+        return std::string(text);
+    });
+}
+
 EMSCRIPTEN_KEEPALIVE void chess_storage_stored() {
     game::g_toldRefusal = false;
 }
 
-// The browser's clipboard turned the text down after the call had returned.
-EMSCRIPTEN_KEEPALIVE void chess_clipboard_refused(const char* reason) {
-    try {
-        game::toastInFrame(std::string("The clipboard refused the game: ") + (reason ? reason : "refused"));
-    } catch (...) {
-        platform::Log::debug("cannot show the clipboard toast");
-    }
+// The text a tap ending at (x, y), fractions of the page's canvas, copies; empty when it copies nothing.
+EMSCRIPTEN_KEEPALIVE const char* chess_copy_text_at(double x, double y) {
+    const char* text = game::answer([&] {
+        const engine::Vec2 size = game::g_app->engine().canvasSize();
+        const engine::Vec2 a = game::g_app->canvasToWindowFraction({0, 0});
+        const engine::Vec2 b = game::g_app->canvasToWindowFraction(size);
+        if (b.x <= a.x || b.y <= a.y) return std::string();
+        const engine::Vec2 p{float((x - a.x) / (b.x - a.x)) * size.x, float((y - a.y) / (b.y - a.y)) * size.y};
+        return game::TestBridge(*game::g_app).copyTextAt(p).value_or(std::string());
+    });
+    return std::strcmp(text, "null") == 0 ? "" : text;
 }
 
 // {"frames", "seconds"}: frames drawn since the game started, and over how long.

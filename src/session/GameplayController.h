@@ -154,6 +154,10 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool isGameOver() const { return _gameOver; }
     bool isPaused() const { return _paused; }
     bool isWaitingForComputer() const { return _computerThinking; }
+    // Whether the screen has begun the game (its fade is over) and has not been left.
+    bool hasStarted() const { return _turnStamp != 0 && !_leaving; }
+    // Whether the game waits for a person's move; the level's saved game is written as it starts to.
+    bool isAwaitingInput() const { return _awaitingInput; }
     // Whether the promotion popup waits for the player's choice.
     bool isChoosingPromotion() const { return _choosingPromotion; }
     // Whether this game may set a best time (not one begun from scripted moves).

@@ -70,9 +70,11 @@ void GameplayController::CopyPgn() {
         ToastManager::Instance().ShowToast("The game cannot be written as PGN");
         return;
     }
-    const std::string refused = engine::Clipboard::setText(text);
-    ToastManager::Instance().ShowToast(refused.empty() ? "PGN copied"
-                                                       : "The clipboard refused the game: " + refused);
+    // Told once the clipboard has answered (a browser's answer comes a little later).
+    engine::Clipboard::setText(text, [](const std::string& refused) {
+        ToastManager::Instance().ShowToast(refused.empty() ? "PGN copied"
+                                                           : "The clipboard refused the game: " + refused);
+    });
 }
 
 void GameplayController::keepFinishedGame(pgn::Result result, float seconds, bool playerWon) {

@@ -16,11 +16,13 @@ function findChromium() {
   throw new Error('chromium not found on PATH (set CHROMIUM)');
 }
 
-async function launch() {
+// extraArgs: more of Chromium's switches (--disable-3d-apis: no WebGL).
+async function launch(extraArgs = []) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'chess-web-test-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+    '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+    ...extraArgs];
   // Chromium refuses to start as root with its sandbox on; users' runs keep it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir,
@@ -31,13 +33,40 @@ async function launch() {
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-async function openPage(browser, url, log) {
+// A new tab at the phone's viewport; log collects its console's lines, log.errors the error lines among
+// them (and uncaught exceptions). Tabs a test leaves open are closed after it (closeTabs).
+async function openPage(browser, url, log, { viewport = PHONE, beforeLoad } = {}) {
   const page = await browser.newPage();
-  await page.setViewport(PHONE);
-  page.on('console', (m) => log.push(m.text()));
-  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  (browser.tabs = browser.tabs || []).push(page);
+  await page.setViewport(viewport);
+  log.errors = log.errors || [];
+  page.on('console', (m) => {
+    log.push(m.text());
+    if (m.type() === 'error') log.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => {
+    log.push('pageerror: ' + e.message);
+    log.errors.push('pageerror: ' + e.message);
+  });
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(url, { waitUntil: 'load' });
   return page;
+}
+
+async function closeTabs(browser) {
+  for (const page of browser.tabs || []) if (!page.isClosed()) await page.close().catch(() => {});
+  browser.tabs = [];
+}
+
+// The page point of a named control once a tap there reaches it.
+async function pointOf(page, name, timeoutMs = 10000) {
+  const start = Date.now();
+  for (;;) {
+    const p = await page.evaluate((n) => window.chessTest.point(n), name);
+    if (p) return p;
+    if (Date.now() - start > timeoutMs) throw new Error('control ' + name + ' cannot be tapped');
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 function state(page) {
@@ -79,4 +108,4 @@ async function tapUntil(page, name, pred, what) {
   }
 }
 
-module.exports = { launch, openPage, state, until, tap, tapUntil, PHONE };
+module.exports = { launch, openPage, closeTabs, pointOf, state, until, tap, tapUntil, PHONE };

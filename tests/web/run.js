@@ -2,7 +2,7 @@
 // real touches. Usage: node tests/web/run.js http://127.0.0.1:PORT/ [NAME_PART]   (scripts/web-test serves
 // the site and passes its arguments on)
 const assert = require('assert');
-const { launch, openPage, state, until, tap, tapUntil, PHONE } = require('./browser');
+const { launch, openPage, closeTabs, pointOf, state, until, tap, tapUntil, PHONE } = require('./browser');
 
 const url = process.argv[2];
 const only = process.argv[3];  // runs only the tests whose names contain it
@@ -42,22 +42,16 @@ test('a level game: the computer answers, a reload resumes it', async (browser, 
   if (!s.playerIsWhite) s = await until(page, (s) => s.moves.length === 1 && !s.thinking, 'the opening move');
   const [from, to] = s.playerIsWhite ? ['e2', 'e4'] : ['e7', 'e5'];
   const mine = s.moves.length;
-  // Notes how many moves the game held at each write to the data folder: the game is saved when the turn
-  // comes back to the player, after the computer's answer has slid into place.
-  await page.evaluate(() => {
-    const persist = Module.chessPersist;
-    window.writtenAt = [];
-    Module.chessPersist = () => {
-      window.writtenAt.push(window.chessTest.state().moves.length);
-      persist();
-    };
-  });
   await play(page, from, to);
   s = await until(page, (s) => s.moves.length === mine + 2 && !s.thinking, "the computer's answer");
   assert.strictEqual(s.moves[mine], from + to);
-  await page.waitForFunction((n) => window.writtenAt.includes(n), { timeout: 30000 }, mine + 2);
+  // Every control of the game screen answers where it is drawn.
+  for (const name of ['home', 'undo', 'settings', 'hint', 'resign', 'copypgn', 'flip'])
+    await pointOf(page, 'game:' + name);
+  // "saved" holds only once the answer is in the browser's storage: a reload then resumes with it.
   await until(page, (s) => s.saved, 'the game to reach storage');
   const moves = s.moves, fen = s.fen;
+  assert.deepStrictEqual(log.errors, [], 'errors on the console');
 
   await page.reload({ waitUntil: 'load' });
   await until(page, menu, 'the menu after the reload');
@@ -73,7 +67,11 @@ test("a two-player mate ends in the result window", async (browser, log) => {
   await until(page, menu, 'the menu');
   await tap(page, 'menu:two');
   await until(page, (s) => s.scene === 'game' && s.mode === 'two', 'the two-player game');
-  for (const [from, to] of [['f2', 'f3'], ['e7', 'e5'], ['g2', 'g4'], ['d8', 'h4']]) await play(page, from, to);
+  // Once the page says "game", the first taps are taken: a quick first move is not lost.
+  await page.touchscreen.tap(...Object.values(await pointOf(page, 'square:f2', 0)));
+  await page.touchscreen.tap(...Object.values(await pointOf(page, 'square:f3', 0)));
+  await until(page, (s) => s.moves.length === 1, 'the first move, tapped at once', 5000);
+  for (const [from, to] of [['e7', 'e5'], ['g2', 'g4'], ['d8', 'h4']]) await play(page, from, to);
   const s = await until(page, (s) => s.result !== null, 'the result window');
   // White is mated: between two players the window names the winner.
   assert.strictEqual(s.result, 'Black wins');
@@ -81,9 +79,12 @@ test("a two-player mate ends in the result window", async (browser, log) => {
   // The back gesture leaves the game for the menu; there it does nothing.
   await page.goBack();
   await until(page, menu, 'the menu after going back');
+  // Back on the menu does nothing: the menu goes on taking taps.
   await page.goBack();
   for (let i = 0; i < 20; ++i) await page.evaluate(() => new Promise(requestAnimationFrame));
   assert.strictEqual((await state(page)).scene, 'menu');
+  await tap(page, 'menu:two');
+  await until(page, (s) => s.scene === 'game' && s.mode === 'two', 'a game after back on the menu');
   await page.close();
 });
 
@@ -235,7 +236,7 @@ test('the newer controls by touch: flip, move list, review, Copy PGN, resign, pu
   await play(page, 'e2', 'e4');
   await play(page, 'e7', 'e5');
 
-  const e2 = await page.evaluate(() => window.chessTest.point('square:e2'));
+  const e2 = await pointOf(page, 'square:e2');
   await tap(page, 'game:flip');
   await page.waitForFunction((before) => {
     const p = window.chessTest.point('square:e2');
@@ -250,10 +251,34 @@ test('the newer controls by touch: flip, move list, review, Copy PGN, resign, pu
   await tap(page, 'movelist:2');
   await play(page, 'g1', 'f3');
 
+  // As WebKit does, the clipboard takes a write only inside the event of the player's tap.
+  await page.evaluate(() => {
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (t) => (window.event && window.event.isTrusted ? write(t)
+      : Promise.reject(new DOMException('Not inside a gesture.', 'NotAllowedError')));
+  });
   await tap(page, 'game:copypgn');
   await until(page, (s) => s.toast === 'PGN copied', 'the Copy PGN toast');
   const text = await clipboard();
   assert.match(text, /1\. e4 e5 2\. Nf3/, 'the PGN on the clipboard: ' + text);
+  // A clipboard that says no is told as such, and "PGN copied" is not shown first.
+  await until(page, (s) => s.toast === null, '"PGN copied" to go', 15000);
+  await page.evaluate(() => {
+    window.toasts = [];
+    const note = () => {
+      const t = window.chessTest.state().toast;
+      if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+    window.realWrite = navigator.clipboard.writeText;
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+  });
+  await tap(page, 'game:copypgn');
+  await until(page, (s) => s.toast && s.toast.startsWith('The clipboard refused'), 'the refusal toast');
+  assert.deepStrictEqual(await page.evaluate(() => window.toasts),
+    ['The clipboard refused the game: Write permission denied.']);
+  await page.evaluate(() => { navigator.clipboard.writeText = window.realWrite; });
 
   // Black, to move, gives up.
   await tap(page, 'game:resign');
@@ -321,6 +346,151 @@ test('with ?stats leaving the page prints the frames drawn', async (browser, log
   assert.ok(+line.split(' ')[1] >= frames, line);
 });
 
+// The pixel the page shows at a page point, read back from the 2D canvas of the software fallback.
+function fallbackPixel(page, p) {
+  return page.evaluate(({ x, y }) => {
+    const c = Module.canvas, r = c.getBoundingClientRect();
+    const d = c.getContext('2d').getImageData(Math.floor((x - r.left) * c.width / r.width),
+      Math.floor((y - r.top) * c.height / r.height), 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, p);
+}
+
+test('without WebGL the software fallback fills the page at pixel ratio 3 and plays', async () => {
+  const browser = await launch(['--disable-3d-apis']);
+  const log = [];
+  try {
+    const page = await openPage(browser, url, log);
+    assert.strictEqual(await page.evaluate(() => !!document.createElement('canvas').getContext('webgl')), false);
+    await until(page, menu, 'the menu');
+    await tap(page, 'menu:two');
+    await until(page, (s) => s.scene === 'game' && s.mode === 'two', 'the two-player game');
+    // The board is drawn where the taps land: a light and a dark square side by side differ, at the
+    // page's bottom right as well as its top left (the fault drew a third of the page at this ratio).
+    const squares = await Promise.all(['e4', 'd4', 'a3', 'h6'].map((q) => pointOf(page, 'square:' + q)));
+    const pixels = await Promise.all(squares.map((p) => fallbackPixel(page, p)));
+    assert.notDeepStrictEqual(pixels[0], pixels[1], 'e4 and d4 look alike: ' + JSON.stringify(pixels));
+    assert.deepStrictEqual(pixels[2], pixels[3], 'a3 and h6 (both dark, empty) differ: ' + JSON.stringify(pixels));
+    assert.ok(Math.max(...pixels[0]) > 40, 'e4 is drawn: ' + JSON.stringify(pixels));
+    for (const [from, to] of [['f2', 'f3'], ['e7', 'e5'], ['g2', 'g4'], ['d8', 'h4']]) await play(page, from, to);
+    const s = await until(page, (s) => s.result !== null, 'the result window');
+    assert.strictEqual(s.result, 'Black wins');
+  } finally {
+    await browser.close();
+    browser.cleanup();
+  }
+});
+
+test('a damaged settings file is set aside with a toast', async (browser, log) => {
+  const page = await openPage(browser, url, log);
+  await until(page, menu, 'the menu');
+  await page.evaluate(() => window.chessTest.putFile('prefs.json', new TextEncoder().encode('{"entries": ')));
+  await until(page, (s) => s.saved, 'the damaged file to reach storage');
+  // Every toast of the next load, noted at each refresh: this one comes as the loading phase ends.
+  await page.evaluateOnNewDocument(() => {
+    window.toasts = [];
+    const note = () => {
+      const t = window.chessTest && window.chessTest.state().toast;
+      if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+  });
+  await page.reload({ waitUntil: 'load' });
+  await until(page, menu, 'the menu');
+  await page.waitForFunction(() => window.toasts.includes(
+    'Your settings could not be read: the damaged file was kept aside'), { timeout: 10000 })
+    .catch(async (e) => { throw new Error('the toast: ' + JSON.stringify(await page.evaluate(() => window.toasts))); });
+  await page.close();
+});
+
+test('without WebAssembly the page says so', async (browser, log) => {
+  const page = await openPage(browser, url, log, { beforeLoad: () => { delete window.WebAssembly; } });
+  await page.waitForFunction(() => document.getElementById('message').className === 'shown', { timeout: 10000 });
+  assert.strictEqual(await page.evaluate(() => document.getElementById('message-text').textContent),
+    'This browser does not run WebAssembly, which the game needs.');
+  await page.close();
+});
+
+// The game starts without saving and says so, for a browser with no storage and one whose storage fails.
+for (const [what, beforeLoad, toast] of [
+  ['no indexedDB', () => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); },
+    'Your games will not be saved: this browser gives the page no storage.'],
+  ['an indexedDB that fails to open', () => {
+    IDBFactory.prototype.open = function () { throw new DOMException('The operation failed.', 'UnknownError'); };
+  }, "Your games will not be saved: this browser's storage did not open."],
+]) {
+  test(`with ${what} the game plays without saving and says so`, async (browser, log) => {
+    const page = await openPage(browser, url, log, { beforeLoad });
+    await until(page, menu, 'the menu');
+    await until(page, (s) => s.toast === toast, 'the toast');
+    assert.strictEqual((await state(page)).storage, 'none');
+    await tap(page, 'menu:two');
+    await until(page, (s) => s.scene === 'game' && s.mode === 'two', 'the two-player game');
+    await play(page, 'e2', 'e4');
+    assert.strictEqual((await state(page)).saved, false);
+    await page.close();
+  });
+}
+
+test('two tabs: the second says the game is open elsewhere, and takes it over on request', async (browser, log) => {
+  const a = await openPage(browser, url, log);
+  await until(a, menu, 'the menu in the first tab');
+  await tap(a, 'menu:two');
+  let s = await until(a, (s) => s.scene === 'game' && s.mode === 'two', 'the two-player game in the first tab');
+  // Whatever game the mode kept: one move more of the side to move.
+  const before = s.moves.length;
+  const white = s.fen.split(' ')[1] === 'w';
+  const tries = white ? [['a2', 'a3'], ['h2', 'h3'], ['b2', 'b3'], ['g2', 'g3']]
+    : [['a7', 'a6'], ['h7', 'h6'], ['b7', 'b6'], ['g7', 'g6']];
+  for (const [from, to] of tries) {
+    await tap(a, 'square:' + from);
+    await tap(a, 'square:' + to);
+    s = await until(a, (s) => s.moves.length > before, 'a move', 2000).catch(() => s);
+    if (s.moves.length > before) break;
+  }
+  s = await until(a, (s) => s.moves.length === before + 1 && s.saved, "the first tab's game stored");
+  const moves = s.moves;
+
+  const b = await openPage(browser, url, log);
+  await b.waitForFunction(() => window.chessTest.state().elsewhere, { timeout: 20000 });
+  assert.strictEqual(await b.evaluate(() => document.getElementById('message-text').textContent),
+    'The game is open in another tab.');
+  assert.strictEqual(await b.evaluate(() => window.chessTest.point('menu:easy')), null);
+  // Play here: the first tab stores its game and steps aside; the second starts with that game.
+  await b.click('#message-button');
+  await a.waitForFunction(() => window.chessTest.state().elsewhere, { timeout: 20000 });
+  await until(b, menu, 'the menu in the second tab');
+  await tap(b, 'menu:two');
+  s = await until(b, (s) => s.scene === 'game' && s.moves.length === moves.length, "the first tab's game");
+  assert.deepStrictEqual(s.moves, moves);
+  await a.close();
+  await b.close();
+});
+
+test('sound resumes on a tap whenever the browser has stopped it', async (browser, log) => {
+  const page = await openPage(browser, url, log);
+  await until(page, menu, 'the menu');
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, { timeout: 10000 });
+  for (let round = 0; round < 2; ++round) {
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: 5000 });
+    await page.touchscreen.tap(5, 5);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+      .catch(() => { throw new Error('the sound to run again after tap ' + (round + 1)); });
+  }
+  await page.close();
+});
+
+test("the safe area's insets reach the game", async (browser, log) => {
+  const page = await openPage(browser, url + '?insets=44,0,34,0', log);
+  await until(page, menu, 'the menu');
+  const a = await page.evaluate(() => window.chessTest.safeArea());
+  assert.ok(Math.abs(a.top - 44 / 844) < 1e-3 && Math.abs(a.bottom - 34 / 844) < 1e-3 && a.left === 0 && a.right === 0,
+    JSON.stringify(a));
+  await page.close();
+});
+
 (async () => {
   const chosen = tests.filter((t) => !only || t.name.includes(only));
   const browser = await launch();
@@ -337,6 +507,8 @@ test('with ?stats leaving the page prints the frames drawn', async (browser, log
         console.log(`FAIL ${t.name}: ${e.message}`);
         console.log('  console: ' + log.slice(-20).join('\n  console: '));
       }
+      // A tab a failed test left open would hold the game's data from the next test's tab.
+      await closeTabs(browser);
     }
   } finally {
     await browser.close();

@@ -230,6 +230,20 @@ App::App(AppConfig config) : _config(std::move(config)), _engine(std::make_uniqu
     }
     _window->renderer =
         SDL_CreateRenderer(_window->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifdef __EMSCRIPTEN__
+    if (!_window->renderer) {
+        // No WebGL: SDL's software renderer draws a picture of the page's size in CSS pixels, which a
+        // high-DPI canvas (of device pixels) would show in its top-left corner only. A canvas of CSS
+        // pixels is stretched over the whole page instead, where the taps land.
+        SDL_DestroyWindow(_window->window);
+        _window->window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+        if (!_window->window) {
+            failWindow(SDL_GetError());
+            return;
+        }
+    }
+#endif
     if (!_window->renderer)
         _window->renderer = SDL_CreateRenderer(_window->window, -1, SDL_RENDERER_SOFTWARE);
     if (!_window->renderer) {

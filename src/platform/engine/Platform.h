@@ -9,4 +9,16 @@ inline constexpr bool kApplicationCanQuit = false;
 inline constexpr bool kApplicationCanQuit = true;
 #endif
 
+// Seconds since the page was opened, in the web build, whose page has shown the loading emblem since
+// its first paint; 0 on the desktop, where the program's start is the start.
+double secondsSincePageOpened();
+
+// The parts of the window a notch, rounded corners or the system's bars may cover, as fractions of the
+// window's width (left, right) and height (top, bottom). The layout keeps controls inside. All zero on
+// the desktop; in a browser they are the page's env(safe-area-inset-*) (web/pre.js reads them).
+struct SafeAreaInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+SafeAreaInsets safeAreaInsets();
+
 }  // namespace engine

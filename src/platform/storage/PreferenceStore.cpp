@@ -206,6 +206,7 @@ void PreferenceStore::load() {
 }
 
 void PreferenceStore::keepValidEntries(const std::string& why) {
+    _foundDamaged = true;
     // The file as it was stays beside the rewritten one, for whoever wants to look at what was lost.
     std::string error;
     std::string aside = keepAside(_filePath, true, &error);
@@ -222,6 +223,7 @@ void PreferenceStore::keepValidEntries(const std::string& why) {
 }
 
 void PreferenceStore::setAside(const std::string& why) {
+    _foundDamaged = true;
     std::string error;
     std::string aside = keepAside(_filePath, false, &error);
     if (aside.empty()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace platform {
@@ -55,6 +56,9 @@ class PreferenceStore {
     std::size_t size() const { return _entries.size(); }
     // Bytes counted against kMaxBytes.
     std::size_t bytes() const { return _bytes; }
+    // Whether opening found the file damaged (and set it, or a copy of it, aside), for the player to be
+    // told once; the second call answers false.
+    bool takeFoundDamaged() { return std::exchange(_foundDamaged, false); }
 
   private:
     using Entry = std::variant<int, float, std::string>;
@@ -68,6 +72,7 @@ class PreferenceStore {
     std::string _filePath;
     std::map<std::string, Entry> _entries;
     std::size_t _bytes = 0;
+    bool _foundDamaged = false;
 };
 
 }  // namespace platform

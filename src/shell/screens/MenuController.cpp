@@ -2,11 +2,14 @@
 
 #include "app/GameController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 #include "platform/engine/Tween.h"
+#include "platform/storage/PreferenceStore.h"
 #include "shell/audio/SoundController.h"
 #include "shell/core/ThreadQueue.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/overlays/ToastManager.h"
 #include "shell/ui/records/RecordsPopup.h"
 #include "shell/ui/widgets/BasicButton.h"
 
@@ -31,30 +34,49 @@ engine::Routine MenuController::openingRoutine() {
     }
     _loadedGeneration = engine::Engine::generation();
 
-    if (Loading) engine::tweenFade(Loading, 1, 1).setDelay(0.3f);
+    // A web page has shown the same emblem since its first paint: the phase goes on from there, counted
+    // from when the page was opened.
+    const float opened = float(engine::secondsSincePageOpened());
+    if (opened > 0 && Loading)
+        Loading->alpha = 1;
+    else if (Loading)
+        engine::tweenFade(Loading, 1, 1).setDelay(0.3f);
     engine::Tween pulse;
     if (loadingChess) pulse = engine::tweenFade(loadingChess, 1, 1).setLoops(-1, engine::LoopType::Yoyo);
 
-    co_await engine::WaitSeconds(kLoadingSeconds);
+    if (opened > 0)
+        co_await engine::WaitUntil([] { return engine::secondsSincePageOpened() >= kLoadingSeconds; });
+    else
+        co_await engine::WaitSeconds(kLoadingSeconds);
 
     pulse.kill();
     engine::Ref<MenuController> self(this);
+    // On the web the menu comes in under the last half of the emblem's fade: with the page's own loading
+    // counted in, it takes taps within 5 s of the page's opening.
+    const bool overlap = opened > 0 && Loading;
     if (Loading) {
         engine::CanvasGroup* loading = Loading;
-        engine::tweenFade(Loading, 0, 1).onComplete([self, loading] {
+        engine::tweenFade(Loading, 0, 1).onComplete([self, loading, overlap] {
             if (!self) return;
             loading->interactable = false;
-            self->showMenu(false);
+            if (!overlap) self->showMenu(false);
         });
     } else {
         showMenu(false);
     }
     setUp();
+    if (overlap) {
+        co_await engine::WaitSeconds(0.5f);
+        showMenu(false);
+    }
 }
 
 void MenuController::setUp() {
     ThreadQueue::Initialize();
     GameController::Instance();
+    // A damaged settings file was set aside when the settings were first read.
+    if (platform::PreferenceStore::shared().takeFoundDamaged())
+        ToastManager::Instance().ShowToast("Your settings could not be read: the damaged file was kept aside");
     initCallback();
     if (SoundController* sound = SoundController::Instance()) sound->PlayMusic();
     _ready = true;
@@ -119,5 +141,6 @@ void MenuController::exitGame() {
 }
 
 void MenuController::OnBackButtonPressed() {
-    exitGame();
+    // A page is not quit: a stopped engine would leave it frozen. The back key on the menu does nothing.
+    if (engine::kApplicationCanQuit) exitGame();
 }
