@@ -65,8 +65,8 @@ void PelkorManager::InitEngineDifficulty(int ai_level) {
 
 master::Limits PelkorManager::masterLevelLimits() {
     master::Limits l;
-    l.timeMs = 700;
-    l.softTimeMs = 120;
+    l.timeMs = 800;
+    l.softTimeMs = 200;
     return l;
 }
 

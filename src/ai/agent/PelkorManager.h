@@ -40,7 +40,7 @@ class PelkorManager {
     master::Result masterResult;
     // The game's earlier positions (FENs, oldest first) for the next request; repetition reads them.
     std::vector<std::string> masterHistory;
-    // Under 1 s a move, most moves far less: no new iteration starts after 120 ms, none runs past 700.
+    // Under 1 s a move, most moves far less: no new iteration starts after 200 ms, none runs past 800.
     static master::Limits masterLevelLimits();
 
     // Search depth of a difficulty (clamped to at most 6).
