@@ -104,31 +104,86 @@ void menuScene() {
                                   ui::color::woodBottom, 48);
     menu->BackBtn =
         ui::button(panel, "BackBtn", "Quit", {0, 0}, {320, 120}, ui::color::redTop, ui::color::redBottom, 50);
-    // Portrait: the title above the column of modes and the small buttons under it, all centred on
-    // the canvas. Landscape: the title with the small buttons on the left, the modes on the right.
-    std::vector<GameObject*> modes{menu->EasyBtn->gameObject(), menu->MediumBtn->gameObject(),
-                                   menu->HardBtn->gameObject(), menu->ExpertBtn->gameObject(),
-                                   menu->TwoPlayersBtn->gameObject()};
-    GameObject* settings = menu->SettingsBtn->gameObject();
-    GameObject* records = menu->RecordsBtn->gameObject();
-    GameObject* quit = menu->BackBtn->gameObject();
+    // Portrait: the title above the column of modes and the small buttons in a row under it.
+    // Landscape: the title with the small buttons under it on the left, the modes on the right. The
+    // buttons keep at least a touch target's height; the title shrinks to leave them the room.
+    struct Face {
+        GameObject* go;
+        Color top, bottom;
+    };
+    std::vector<Face> modes{{menu->EasyBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->MediumBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->HardBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->ExpertBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->TwoPlayersBtn->gameObject(), ui::color::woodTop, ui::color::woodBottom}};
+    std::vector<Face> small{{menu->SettingsBtn->gameObject(), ui::color::greenTop, ui::color::greenBottom},
+                            {menu->RecordsBtn->gameObject(), ui::color::woodTop, ui::color::woodBottom}};
+    if (engine::kApplicationCanQuit)
+        small.push_back({menu->BackBtn->gameObject(), ui::color::redTop, ui::color::redBottom});
     ui::onCanvasSize(panel, [=](Vec2 canvas) {
+        const ui::Area a = ui::safeArea(canvas);
         const bool wide = ui::isLandscape(canvas);
-        const float left = wide ? -std::min(canvas.x / 4, 520.f) : 0;
-        const float right = wide ? std::min(canvas.x / 4, 520.f) : 0;
-        const float top = wide ? 300 : 690;
-        crown->gameObject()->transform.localPosition = {left, top};
-        title->gameObject()->transform.localPosition = {left, top - 210};
-        subtitle->gameObject()->transform.localPosition = {left, top - 330};
-        float y = wide ? 350 : 180;
-        for (GameObject* b : modes) {
-            b->transform.localPosition = {right, y};
-            y -= wide ? 170 : 175;
+        const float touch = ui::touchTarget(canvas);
+        const float modeH = std::max(touch, 130.f), smallH = std::max(touch, 110.f);
+        constexpr float kMargin = 40;
+        const float n = float(modes.size());
+        const auto resize = [](const Face& f, Vec2 size) {
+            if (f.go->transform.size == size) return;
+            f.go->transform.size = size;
+            f.go->getComponent<engine::Image>()->sprite =
+                ui::panelFace(size, f.top, f.bottom, size.y * 0.3f, 0.18f, Color::rgba8(255, 255, 255, 60));
+            if (GameObject* label = f.go->find("Label")) label->transform.size = size;
+        };
+        // The title's parts at full size: crown 260, title 200, subtitle 80 (from the top).
+        const auto placeTitle = [&](float x, float top, float room) {
+            const float k = std::clamp(room / 560, 0.3f, 1.f);
+            for (engine::Text* t : {crown, title, subtitle}) t->gameObject()->transform.localScale = {k, k};
+            crown->gameObject()->transform.localPosition = {x, top - 130 * k};
+            title->gameObject()->transform.localPosition = {x, top - 340 * k};
+            subtitle->gameObject()->transform.localPosition = {x, top - 480 * k};
+        };
+        const float top = a.centre.y + a.size.y / 2 - kMargin / 2;
+        if (!wide) {
+            const float buttons = n * modeH + smallH;
+            const float gap = std::clamp((a.size.y - 2 * kMargin - buttons - 300) / (n + 1), 12.f, 35.f);
+            const float header = a.size.y - 2 * kMargin - buttons - n * gap - gap;
+            placeTitle(a.centre.x, top, header);
+            float y = top - header - gap - modeH / 2;
+            for (const Face& f : modes) {
+                resize(f, {680, modeH});
+                f.go->transform.localPosition = {a.centre.x, y};
+                y -= modeH + gap;
+            }
+            const float w = std::min(320.f, (a.size.x - 80 - 20 * float(small.size() - 1)) / float(small.size()));
+            float x = a.centre.x - (w * float(small.size()) + 20 * float(small.size() - 1)) / 2 + w / 2;
+            y += modeH / 2 - smallH / 2;
+            for (const Face& f : small) {
+                resize(f, {w, smallH});
+                f.go->transform.localPosition = {x, y};
+                x += w + 20;
+            }
+            return;
         }
-        const float row = wide ? -200 : -720;
-        settings->transform.localPosition = {left - 190, row};
-        quit->transform.localPosition = {left + 190, row};
-        records->transform.localPosition = {left - 190, row - 135};
+        const float half = a.size.x / 2;
+        const float leftX = a.centre.x - std::min(half / 2, 520.f), rightX = a.centre.x + std::min(half / 2, 520.f);
+        const float gap = std::clamp((a.size.y - 2 * kMargin - n * modeH) / (n - 1), 10.f, 30.f);
+        float y = a.centre.y + (n * modeH + (n - 1) * gap) / 2 - modeH / 2;
+        const float modeW = std::min(680.f, half - 60);
+        for (const Face& f : modes) {
+            resize(f, {modeW, modeH});
+            f.go->transform.localPosition = {rightX, y};
+            y -= modeH + gap;
+        }
+        const float smallGap = 16;
+        const float smalls = float(small.size()) * smallH + float(small.size() - 1) * smallGap;
+        const float header = a.size.y - 2 * kMargin - smalls - 30;
+        placeTitle(leftX, top, header);
+        y = a.centre.y - a.size.y / 2 + kMargin + smalls - smallH / 2;
+        for (const Face& f : small) {
+            resize(f, {std::min(420.f, half - 60), smallH});
+            f.go->transform.localPosition = {leftX, y};
+            y -= smallH + smallGap;
+        }
     });
     // A page is closed, not quit: the web build shows no Quit (the back key on the menu does nothing there).
     if (!engine::kApplicationCanQuit) menu->BackBtn->gameObject()->SetActive(false);

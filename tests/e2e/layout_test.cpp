@@ -1,12 +1,15 @@
-// The game screen in every shape it meets: a tall phone, a tablet, wide windows. The board and every
-// control are inside the canvas, no two controls overlap, each is hit by a tap at its centre, and a tap
+// The screens in every shape they meet, from a small phone to a large tablet, both ways and square:
+// the board takes at least three quarters of the short side; every control is inside the canvas, at
+// least 44 CSS pixels in its smaller side, hit by a tap at its centre, and clear of the others; a tap
 // on a square moves the piece drawn there.
 #include <algorithm>
 
 #include "support/GameFixture.h"
+#include "app/GameController.h"
 #include "session/ui/GameManager.h"
 #include "session/ui/MoveListView.h"
 #include "session/ui/ReviewBar.h"
+#include "shell/screens/MenuController.h"
 
 namespace e2e {
 namespace {
@@ -29,52 +32,95 @@ Box boxOf(const engine::GameObject* o) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-struct Shape {
+// A browser's viewport in CSS pixels: phones both ways, tablets, foldables, squares and windows.
+struct Viewport {
     const char* name;
     int w, h;
 };
 
-class LayoutTest : public GameTest, public ::testing::WithParamInterface<Shape> {};
+const Viewport kViewports[] = {
+    {"Phone360x640", 360, 640},     {"Phone640x360", 640, 360},      {"PhoneWithBars360x560", 360, 560},
+    {"Phone390x844", 390, 844},     {"Phone844x390", 844, 390},      {"Tablet820x1180", 820, 1180},
+    {"Tablet1180x820", 1180, 820},  {"Tablet768x1024", 768, 1024},   {"Tablet1024x768", 1024, 768},
+    {"Foldable884x1104", 884, 1104}, {"Foldable1104x884", 1104, 884}, {"Square800x800", 800, 800},
+    {"Window673x841", 673, 841},    {"Tablet1366x1024", 1366, 1024}, {"Tablet1024x1366", 1024, 1366},
+    {"Window1920x1080", 1920, 1080},
+};
 
-TEST_P(LayoutTest, EveryControlFitsAndTakesItsTaps) {
+// 44 CSS pixels in canvas units: the canvas keeps 1080 units on the viewport's short side.
+float touchUnits(const Viewport& v) {
+    return 44.f * 1080.f / float(std::min(v.w, v.h));
+}
+
+class LayoutTest : public GameTest, public ::testing::WithParamInterface<Viewport> {
+  protected:
+    // Every control on the list is inside the canvas, at least a touch target in its smaller side, and
+    // hit at its centre; with `apart`, no two of them overlap.
+    void expectControls(const std::vector<std::pair<std::string, engine::GameObject*>>& controls, bool apart) {
+        const engine::Vec2 canvas = app.engine().canvasSize();
+        const float touch = touchUnits(GetParam());
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto& [name, o] = controls[i];
+            ASSERT_NE(o, nullptr) << name;
+            if (!o->activeInHierarchy()) continue;  // ShowResult waits for a result put aside
+            const Box box = boxOf(o);
+            EXPECT_TRUE(box.inside(canvas)) << name;
+            EXPECT_GE(std::min(box.right - box.left, box.bottom - box.top), touch - 0.5f) << name;
+            for (std::size_t j = i + 1; apart && j < controls.size(); ++j)
+                if (controls[j].second->activeInHierarchy()) {
+                    EXPECT_FALSE(box.overlaps(boxOf(controls[j].second))) << name << " and " << controls[j].first;
+                }
+            engine::GameObject* hit = app.engine().eventSystem().raycast(app.screenCenter(o));
+            bool under = false;
+            for (engine::GameObject* h = hit; h; h = h->parent()) under = under || h == o;
+            EXPECT_TRUE(under) << name << " is not hit at its centre";
+        }
+    }
+    void size() {
+        app.setOutputSize(GetParam().w, GetParam().h);
+        app.step(1.f / 60);
+    }
+};
+
+TEST_P(LayoutTest, TheGameScreenGivesTheBoardMostOfTheShortSide) {
     open(GameModeType::TWOPLAYER, 1);
     playAll({"e2e4", "d7d5", "e4d5"});  // a capture, so the material row has a glyph
-    app.setOutputSize(GetParam().w, GetParam().h);
-    app.step(1.f / 60);
+    size();
     const engine::Vec2 canvas = app.engine().canvasSize();
-
-    EXPECT_TRUE(boxOf(view().gameObject()).inside(canvas));
+    const Box drawn = boxOf(view().gameObject());
+    EXPECT_TRUE(drawn.inside(canvas));
+    EXPECT_GE(drawn.right - drawn.left, 0.75f * std::min(canvas.x, canvas.y));
     GameManager* gm = gc()->_gameUI;
     ReviewBar* bar = gc()->reviewBar;
-    const std::vector<std::pair<const char*, engine::GameObject*>> controls{
-        {"ButtonHome", gm->ButtonHome->gameObject()},
-        {"ButtonSettings", gm->ButtonSettings->gameObject()},
-        {"ButtonUndo", gm->ButtonUndo->gameObject()},
-        {"Hint", gm->ButtonHint->gameObject()},
-        {"Resign", gm->ButtonResign->gameObject()},
-        {"CopyPgn", gm->ButtonCopyPgn->gameObject()},
-        {"ReviewBack", bar->ReviewBack->gameObject()},
-        {"ReviewForward", bar->ReviewForward->gameObject()},
-        {"Flip", bar->Flip->gameObject()},
-        {"ShowResult", bar->ShowResult->gameObject()},
+    expectControls({{"ButtonHome", gm->ButtonHome->gameObject()},
+                    {"ButtonSettings", gm->ButtonSettings->gameObject()},
+                    {"ButtonUndo", gm->ButtonUndo->gameObject()},
+                    {"Hint", gm->ButtonHint->gameObject()},
+                    {"Resign", gm->ButtonResign->gameObject()},
+                    {"CopyPgn", gm->ButtonCopyPgn->gameObject()},
+                    {"ReviewBack", bar->ReviewBack->gameObject()},
+                    {"ReviewForward", bar->ReviewForward->gameObject()},
+                    {"Flip", bar->Flip->gameObject()},
+                    {"ShowResult", bar->ShowResult->gameObject()}},
+                   true);
+    // The cards, the list and the board are not buttons, but nothing may cover them.
+    const std::vector<std::pair<const char*, engine::GameObject*>> parts{
         {"MoveList", gc()->moveListView->gameObject()},
         {"Player1Card", gm->Player1->gameObject()->parent()},
         {"Player2Card", gm->Player2->gameObject()->parent()},
         {"Board", view().gameObject()},
+        {"ButtonUndo", gm->ButtonUndo->gameObject()},
+        {"Hint", gm->ButtonHint->gameObject()},
+        {"ButtonHome", gm->ButtonHome->gameObject()},
+        {"ButtonSettings", gm->ButtonSettings->gameObject()},
+        {"Flip", bar->Flip->gameObject()},
+        {"ReviewBack", bar->ReviewBack->gameObject()},
     };
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const auto& [name, o] = controls[i];
-        const Box box = boxOf(o);
-        EXPECT_TRUE(box.inside(canvas)) << name;
-        for (std::size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(box.overlaps(boxOf(controls[j].second))) << name << " and " << controls[j].first;
-        // The board and the cards are hit through their children; a button is hit on itself.
-        if (std::string(name) == "Board" || std::string(name).find("Card") != std::string::npos) continue;
-        if (!o->activeInHierarchy()) continue;  // ShowResult waits for a result put aside
-        engine::GameObject* hit = app.engine().eventSystem().raycast(app.screenCenter(o));
-        bool under = false;
-        for (engine::GameObject* h = hit; h; h = h->parent()) under = under || h == o;
-        EXPECT_TRUE(under) << name << " is not hit at its centre";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(boxOf(parts[i].second).inside(canvas)) << parts[i].first;
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(boxOf(parts[i].second).overlaps(boxOf(parts[j].second)))
+                << parts[i].first << " and " << parts[j].first;
     }
     // The last move is in sight in the list.
     EXPECT_TRUE(gc()->moveListView->entryVisible(3));
@@ -83,12 +129,28 @@ TEST_P(LayoutTest, EveryControlFitsAndTakesItsTaps) {
     EXPECT_EQ(board().squares[sq("f6")], -3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
-                         ::testing::Values(Shape{"Phone", 1080, 2340}, Shape{"PhoneShort", 1080, 1920},
-                                           Shape{"Tablet", 1536, 2048}, Shape{"Landscape", 1920, 1080},
-                                           Shape{"Landscape4by3", 1440, 1080},
-                                           Shape{"UltraWide", 2520, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+TEST_P(LayoutTest, TheMenuShowsEveryButton) {
+    size();
+    GameController::Instance().loadScence(ScenceName::MenuScene, false);
+    MenuController* menu = nullptr;
+    ASSERT_TRUE(app.stepUntil(
+        [&] {
+            return (menu = engine::findObjectOfType<MenuController>()) && menu->isReady() && menu->isShown();
+        },
+        10));
+    expectControls({{"Easy", menu->EasyBtn->gameObject()},
+                    {"Medium", menu->MediumBtn->gameObject()},
+                    {"Hard", menu->HardBtn->gameObject()},
+                    {"Expert", menu->ExpertBtn->gameObject()},
+                    {"TwoPlayers", menu->TwoPlayersBtn->gameObject()},
+                    {"Settings", menu->SettingsBtn->gameObject()},
+                    {"Records", menu->RecordsBtn->gameObject()},
+                    {"Quit", menu->BackBtn->gameObject()}},
+                   true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewports, LayoutTest, ::testing::ValuesIn(kViewports),
+                         [](const ::testing::TestParamInfo<Viewport>& i) { return std::string(i.param.name); });
 
 // A relayout while a piece slides: it still ends on its square, drawn where that square now is.
 TEST_F(GameTest, APieceSlidingThroughARelayoutLandsOnItsSquare) {
