@@ -171,7 +171,7 @@ GameObject* settingsPopup(GameObject* parent) {
     };
     checkRow("ShowLastMove", "Show last move", &controller->ShowLastMove);
     checkRow("ShowAvailableMoves", "Show available moves", &controller->ShowAvailableMoves);
-    checkRow("FlipBoard", "Flip board", &controller->FlipBoard);
+    checkRow("FlipBoard", "Flip board (two players)", &controller->FlipBoard);
 
     controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, -765}, {480, 130}, ui::color::greenTop,
                                          ui::color::greenBottom, 60);
@@ -262,12 +262,14 @@ GameObject* dialogText(GameObject* parent) {
     dialog->_content = ui::text(scroll, "Content", "", {0, 0}, {780, 360}, 46, ui::color::cream);
     dialog->_content->wrap = true;
     const auto add = [&](const char* name, const char* label, float x, Color top, Color bottom) {
-        BasicButton* b = ui::button(go, name, label, {x, -270}, {250, 120}, top, bottom, 50);
+        BasicButton* b = ui::button(go, name, label, {x, -262}, {250, 136}, top, bottom, 50);
         return b->gameObject()->getComponent<engine::Button>();
     };
-    dialog->_buttonLeft = add("Left", "Yes", -290, ui::color::greenTop, ui::color::greenBottom);
+    // Every question asked here gives something up on Yes (a reset, a resignation, a game replaced):
+    // Yes is red, the safe No blue.
+    dialog->_buttonLeft = add("Left", "Yes", -290, ui::color::redTop, ui::color::redBottom);
     dialog->_buttonMiddle = add("Middle", "OK", 0, ui::color::blueTop, ui::color::blueBottom);
-    dialog->_buttonRight = add("Right", "No", 290, ui::color::redTop, ui::color::redBottom);
+    dialog->_buttonRight = add("Right", "No", 290, ui::color::blueTop, ui::color::blueBottom);
     return go;
 }
 

@@ -149,9 +149,13 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
 
     const auto avatar1 = ChessUtils::getPieceResouce(playerIsWhite ? 6 : -6);
     const auto avatar2 = ChessUtils::getPieceResouce(playerIsWhite ? -6 : 6);
-    if (_gameUI)
+    if (_gameUI) {
         _gameUI->SetInfo(std::string(gameModeName(mode()).title), "Player 1",
                          is2Players() ? "Player 2" : "AI", avatar1, avatar2);
+        _gameUI->Player1IsWhite = playerIsWhite;
+        if (!is2Players() && _gameUI->Player2Caption)
+            _gameUI->Player2Caption->text = "Computer \xC2\xB7 " + std::string(gameModeName(mode()).label);
+    }
     if (_gameView) {
         _gameView->LoadData(_gameLogic->squares, _gameLogic->SquareNames, playerIsWhite);
         _gameView->ClearHints();

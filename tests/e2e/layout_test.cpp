@@ -127,6 +127,15 @@ TEST_P(LayoutTest, TheGameScreenGivesTheBoardMostOfTheShortSide) {
 
     play("g8", "f6");
     EXPECT_EQ(board().squares[sq("f6")], -3);
+
+    // Turned round, the board has Black at its foot, and Player 2's card goes down with it.
+    const auto centreY = [](engine::GameObject* o) { return (boxOf(o).top + boxOf(o).bottom) / 2; };
+    engine::GameObject* card1 = gm->Player1->gameObject()->parent();
+    engine::GameObject* card2 = gm->Player2->gameObject()->parent();
+    ASSERT_GT(centreY(card1), centreY(card2));
+    ASSERT_TRUE(tapButton(bar->Flip));
+    frames(0.1f);
+    EXPECT_LT(centreY(card1), centreY(card2));
 }
 
 TEST_P(LayoutTest, TheMenuShowsEveryButton) {

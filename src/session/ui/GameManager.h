@@ -12,6 +12,8 @@ class GameManager : public engine::Component {
 
     engine::Text* GameModeTxt = nullptr;
     engine::Text* Player1 = nullptr;
+    // Player 1's colour: the layout puts the card of the side at the board's foot at the bottom.
+    bool Player1IsWhite = true;
     engine::Text* Player2 = nullptr;
     engine::Image* Player1Avatar = nullptr;
     engine::Image* Player2Avatar = nullptr;

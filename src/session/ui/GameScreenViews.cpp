@@ -174,6 +174,7 @@ struct Parts {
     std::vector<Sized> actions;  // the row of small buttons: hint, resign, PGN, flip, result
     std::vector<Sized> review;   // back, undo, forward
     MoveListView* moveList = nullptr;
+    GameManager* gameManager = nullptr;
     std::vector<GameObject*> windowFits;  // the result window's and the picker's panels' holders
     PlayWindow* picker = nullptr;
 };
@@ -470,7 +471,40 @@ void layoutSquare(Parts& p, const ui::Area& a, const Rows& r) {
     placeList(p, {right - (w - cardW - kGap) / 2, bottomY}, {w - cardW - kGap, kListLine});
 }
 
+void layoutGameScreen(Parts& p, Vec2 canvas);
+
+// The cards follow the board: when it turns round, the card of the side now at its foot goes down.
+class CardsFollowBoard : public engine::Component {
+  public:
+    std::shared_ptr<Parts> parts;
+
+  protected:
+    void Update(float) override {
+        const int order = player1AtBottom() ? 1 : 0;
+        if (order == _order) return;
+        _order = order;
+        layoutGameScreen(*parts, engine::canvasSize());
+    }
+
+  private:
+    bool player1AtBottom() const {
+        const bool player1White = parts->gameManager ? parts->gameManager->Player1IsWhite : true;
+        return parts->board->IsWhiteAtBottom() == player1White;
+    }
+    int _order = 1;
+};
+
+void layoutForShape(Parts& p, Vec2 canvas);
+
 void layoutGameScreen(Parts& p, Vec2 canvas) {
+    const bool player1White = p.gameManager ? p.gameManager->Player1IsWhite : true;
+    const bool swapped = p.board->IsWhiteAtBottom() != player1White;
+    if (swapped) std::swap(p.top, p.bottom);
+    layoutForShape(p, canvas);
+    if (swapped) std::swap(p.top, p.bottom);
+}
+
+void layoutForShape(Parts& p, Vec2 canvas) {
     const ui::Area a = ui::safeArea(canvas);
     const Rows r = rowsFor(canvas);
     const float sides[] = {portraitSide(a, r), compactSide(a, r), landscapeSide(a), squareSide(a, r)};
@@ -747,6 +781,8 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
     v.promotionPopup->gameObject()->SetActive(false);
     v.gameOverWindow->gameObject()->SetActive(false);
     v.playWindow->gameObject()->SetActive(false);
+    parts->gameManager = v.gameManager;
     ui::onCanvasSize(v.root, [parts](Vec2 canvas) { layoutGameScreen(*parts, canvas); });
+    v.root->addComponent<CardsFollowBoard>()->parts = parts;
     return v;
 }
