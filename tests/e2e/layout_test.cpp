@@ -3,13 +3,20 @@
 // least 44 CSS pixels in its smaller side, hit by a tap at its centre, and clear of the others; a tap
 // on a square moves the piece drawn there.
 #include <algorithm>
+#include <cstdlib>
 
 #include "support/GameFixture.h"
+#include "support/ViewTestMedia.h"
 #include "app/GameController.h"
 #include "session/ui/GameManager.h"
 #include "session/ui/MoveListView.h"
 #include "session/ui/ReviewBar.h"
 #include "shell/screens/MenuController.h"
+#include "shell/screens/SettingsController.h"
+#include "shell/ui/dialogs/DialogTextV2.h"
+#include "shell/ui/records/RecordsPopup.h"
+#include "session/ui/GameOverWindow.h"
+#include "session/ui/PlayWindow.h"
 
 namespace e2e {
 namespace {
@@ -76,8 +83,18 @@ class LayoutTest : public GameTest, public ::testing::WithParamInterface<Viewpor
             EXPECT_TRUE(under) << name << " is not hit at its centre";
         }
     }
+    // With LAYOUT_SHOTS=FOLDER set, each shape's popups are saved there as PNGs (with text, at twice
+    // the viewport's pixels) for a look.
+    void shot(const char* what) {
+        if (const char* dir = std::getenv("LAYOUT_SHOTS"))
+            app.saveScreenshot(std::string(dir) + "/" + GetParam().name + "-" + what + ".png");
+    }
+    void SetUp() override {
+        if (std::getenv("LAYOUT_SHOTS")) view_test::installMedia(app.engine(), true);
+    }
     void size() {
-        app.setOutputSize(GetParam().w, GetParam().h);
+        const int k = std::getenv("LAYOUT_SHOTS") ? 2 : 1;
+        app.setOutputSize(GetParam().w * k, GetParam().h * k);
         app.step(1.f / 60);
     }
 };
@@ -155,6 +172,98 @@ TEST_P(LayoutTest, TheMenuShowsEveryButton) {
                     {"Settings", menu->SettingsBtn->gameObject()},
                     {"Records", menu->RecordsBtn->gameObject()},
                     {"Quit", menu->BackBtn->gameObject()}},
+                   true);
+}
+
+// A popup's window on a wide screen stays a window: at most 1000 units wide.
+void expectWindow(engine::GameObject* window, engine::Vec2 canvas) {
+    ASSERT_NE(window, nullptr);
+    const Box box = boxOf(window);
+    EXPECT_TRUE(box.inside(canvas));
+    EXPECT_LE(box.right - box.left, 1000.5f);
+}
+
+TEST_P(LayoutTest, TheSettingsTheRecordsAndTheirDialogFit) {
+    size();
+    GameController::Instance().loadScence(ScenceName::MenuScene, false);
+    MenuController* menu = nullptr;
+    ASSERT_TRUE(app.stepUntil(
+        [&] {
+            return (menu = engine::findObjectOfType<MenuController>()) && menu->isReady() && menu->isShown();
+        },
+        10));
+    const engine::Vec2 canvas = app.engine().canvasSize();
+    ASSERT_TRUE(tapButton(menu->SettingsBtn));
+    frames(0.6f);
+    SettingsController* s = engine::findObjectOfType<SettingsController>();
+    ASSERT_NE(s, nullptr);
+    expectWindow(s->PopupRect, canvas);
+    shot("settings");
+    expectControls({{"PlayAsWhite", s->PlayAsWhite->gameObject()},
+                    {"PlayAsBlack", s->PlayAsBlack->gameObject()},
+                    {"PlayAsAuto", s->PlayAsAuto->gameObject()},
+                    {"PromotionQueen", s->PromotionQueen->gameObject()},
+                    {"PromotionAny", s->PromotionAny->gameObject()},
+                    {"Music", s->Music->gameObject()},
+                    {"MusicSlider", s->MusicSlider->gameObject()},
+                    {"Sound", s->Sound->gameObject()},
+                    {"SoundSlider", s->SoundSlider->gameObject()},
+                    {"ShowLastMove", s->ShowLastMove->gameObject()},
+                    {"ShowAvailableMoves", s->ShowAvailableMoves->gameObject()},
+                    {"FlipBoard", s->FlipBoard->gameObject()},
+                    {"Save", s->CloseButton->gameObject()}},
+                   true);
+    ASSERT_TRUE(tapButton(s->CloseButton));
+    frames(0.8f);
+
+    ASSERT_TRUE(tapButton(menu->RecordsBtn));
+    frames(0.6f);
+    RecordsPopup* r = engine::findObjectOfType<RecordsPopup>();
+    ASSERT_NE(r, nullptr);
+    expectWindow(r->PopupRect, canvas);
+    shot("records");
+    expectControls({{"Reset", r->ResetButton->gameObject()}, {"Close", r->CloseButton->gameObject()}}, true);
+    ASSERT_TRUE(tapButton(r->ResetButton));
+    ASSERT_TRUE(app.stepUntil([&] { return engine::findObjectOfType<DialogTextV2>() != nullptr; }, 2));
+    frames(0.6f);
+    DialogTextV2* d = engine::findObjectOfType<DialogTextV2>();
+    expectWindow(d->gameObject(), canvas);
+    shot("dialog");
+    expectControls({{"Yes", d->_buttonLeft->gameObject()}, {"No", d->_buttonRight->gameObject()}}, true);
+}
+
+TEST_P(LayoutTest, TheResultWindowAndThePickerFit) {
+    open(GameModeType::EASY, 1);
+    ASSERT_TRUE(waitForHuman());
+    size();
+    const engine::Vec2 canvas = app.engine().canvasSize();
+    ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonResign));
+    ASSERT_TRUE(app.stepUntil([&] { return engine::findObjectOfType<DialogTextV2>() != nullptr; }, 2));
+    frames(0.6f);
+    DialogTextV2* d = engine::findObjectOfType<DialogTextV2>();
+    ASSERT_TRUE(app.tap(d->_buttonLeft->gameObject()));
+    ASSERT_TRUE(until([&] { return gc()->gameOverWindow->isShown(); }, 10));
+    frames(0.8f);
+    GameOverWindow* w = gc()->gameOverWindow;
+    expectWindow(w->PopupObj->gameObject(), canvas);
+    shot("result");
+    expectControls({{"Continue", w->continueButton->gameObject()},
+                    {"CopyPgn", w->copyPgnButton->gameObject()},
+                    {"PutAside", gc()->reviewBar->PutAside->gameObject()}},
+                   true);
+    ASSERT_TRUE(tapButton(w->continueButton));
+    frames(0.8f);
+    PlayWindow* picker = gc()->playWindow;
+    ASSERT_TRUE(picker->isShown());
+    expectWindow(picker->PopupObj->gameObject(), canvas);
+    shot("picker");
+    expectControls({{"Close", picker->closeBtn->gameObject()},
+                    {"Prev", picker->prevBtn->gameObject()},
+                    {"Next", picker->nextBtn->gameObject()},
+                    {"White", picker->pieceColor[0]},
+                    {"Black", picker->pieceColor[1]},
+                    {"Auto", picker->pieceColor[2]},
+                    {"Play", picker->playBtn->gameObject()}},
                    true);
 }
 

@@ -350,7 +350,7 @@ void layoutCompact(Parts& p, const ui::Area& a, const Rows& r) {
     placeCard(p.bottom, {x, s.next(kCompactCard)}, {w, kCompactCard});
     // every button in one row: back, undo, forward, then the small ones
     const float rowY = s.next(buttons);
-    sizeReview(p, buttons, 2 * buttons);
+    sizeReview(p, buttons, 2.2f * buttons, buttons);
     float fixed = 0;
     for (const Sized& b : p.review) fixed += b.go()->transform.size.x;
     std::vector<const Sized*> row = all(p.review);
@@ -517,13 +517,19 @@ void layoutForShape(Parts& p, Vec2 canvas) {
         case 2: layoutLandscape(p, a, r); break;
         default: layoutSquare(p, a, r); break;
     }
-    // The windows' panels are built for a phone's height; a wide screen has less of it. Beside a board
-    // that leaves a column they stand over the board, so the column (undo, the bar) stays in reach.
-    const float fit = std::min(1.f, (a.size.y - 24) / 1100);
-    const float centreX = best == 2 ? p.board->gameObject()->transform.localPosition.x : a.centre.x;
+    // The windows' panels are built for a phone's height; a wide screen has less of it. Where the board
+    // leaves the buttons beside or around it, the windows stand over the board, no larger than it, so
+    // the buttons (undo, the bar) stay in reach.
+    float fit = std::min(1.f, (a.size.y - 24) / 1100);
+    Vec2 centre = a.centre;
+    if (best != 0) {
+        centre = p.board->gameObject()->transform.localPosition;
+        if (best != 2) fit = std::min(fit, sides[best] / 1100);
+    }
+    const float centreX = centre.x;
     for (GameObject* o : p.windowFits) {
         o->transform.localScale = {fit, fit};
-        o->transform.localPosition = {centreX, a.centre.y};
+        o->transform.localPosition = centre;
     }
     // The picker's panel waits just beyond the right edge, so it slides in from there in any shape.
     if (p.picker && !p.picker->gameObject()->activeSelf() && p.picker->PopupObj)
@@ -637,7 +643,7 @@ GameOverWindow* buildGameOverWindow(GameObject* parent, Parts& parts) {
     engine::Resources& res = engine::resources();
     GameObject* panel = nullptr;
     auto* w = windowShell<GameOverWindow>("GameOverWindow", parent, 0, panel, parts);
-    w->resultImage = ui::picture(panel, "Emblem", {0, 300}, {300, 300}, res.loadSprite("ui/emblem"));
+    w->resultImage = ui::picture(panel, "Emblem", {0, 262}, {200, 200}, res.loadSprite("ui/emblem"));
     w->resultImage->preserveAspect = true;
     w->titleTxt = ui::text(panel, "titleTxt", "You Win", {0, 115}, {800, 110}, 76, Color::white(), true);
     w->titleTxt->wrap = true;
@@ -669,14 +675,14 @@ PlayWindow* buildPlayWindow(GameObject* parent, GameInfo* gameInfo, Parts& parts
     w->gameInfo = gameInfo;
     ui::text(panel, "Title", "New Game", {0, 440}, {700, 90}, 66, Color::white(), true);
     auto round = res.loadSprite("ui/button_round");
-    w->closeBtn = ui::faceButton(panel, "Close", "", {355, 440}, {96, 96}, round, "ui/icon/close");
+    w->closeBtn = ui::faceButton(panel, "Close", "", {340, 440}, {140, 140}, round, "ui/icon/close");
 
     ui::text(panel, "ModeCaption", "Mode", {0, 300}, {700, 60}, 40, muted);
     ui::picture(panel, "ModeRow", {0, 190}, {760, 150},
                 ui::panelSprite({760, 150}, 40, Color::rgba8(0x1B, 0x22, 0x30, 200),
                                 Color::rgba8(0x1B, 0x22, 0x30, 200)));
-    w->prevBtn = ui::faceButton(panel, "Prev", "", {-300, 190}, {120, 120}, round, "ui/icon/arrow_left");
-    w->nextBtn = ui::faceButton(panel, "Next", "", {300, 190}, {120, 120}, round, "ui/icon/arrow_right");
+    w->prevBtn = ui::faceButton(panel, "Prev", "", {-300, 190}, {140, 140}, round, "ui/icon/arrow_left");
+    w->nextBtn = ui::faceButton(panel, "Next", "", {300, 190}, {140, 140}, round, "ui/icon/arrow_right");
     w->prevImg = w->prevBtn->gameObject()->addComponent<engine::CanvasGroup>();
     w->nextImg = w->nextBtn->gameObject()->addComponent<engine::CanvasGroup>();
     w->DiffTxt = ui::text(panel, "DiffTxt", w->Difficultty[0], {0, 190}, {420, 90}, 60, Color::white(), true);
@@ -741,8 +747,8 @@ void addGameActions(GameScreenViews& v, GameObject* bars, Parts& parts) {
     w->noteTxt = ui::text(panel, "noteTxt", "", {0, -287}, {720, 50}, 38, muted);
     w->noteTxt->gameObject()->SetActive(false);
     w->copyPgnButton = ui::faceButton(
-        panel, "CopyPgn", "Copy PGN", {-250, 455}, {260, 86},
-        ui::pillSprite({260, 86}, Color::rgba8(0x4A, 0x5A, 0x7A), Color::rgba8(0x2E, 0x3A, 0x52)), "", 36);
+        panel, "CopyPgn", "Copy PGN", {-230, 440}, {300, 140},
+        ui::pillSprite({300, 140}, Color::rgba8(0x4A, 0x5A, 0x7A), Color::rgba8(0x2E, 0x3A, 0x52)), "", 40);
 }
 
 }  // namespace

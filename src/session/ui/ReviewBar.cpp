@@ -23,7 +23,7 @@ ReviewBar* buildReviewBar(engine::GameObject* parent, GameOverWindow* resultWind
     bar->ShowResult = plainButton(root, "ShowResult", "Result", {0, 0}, {130, 84}, "", 32);
     bar->SetState(false, false, false);
     if (resultWindow && resultWindow->PopupObj)
-        bar->PutAside = plainButton(resultWindow->PopupObj->gameObject(), "PutAside", "Put aside", {250, 455},
-                                    {260, 86}, "", 36);
+        bar->PutAside = plainButton(resultWindow->PopupObj->gameObject(), "PutAside", "Put aside", {230, 440},
+                                    {300, 140}, "", 40);
     return bar;
 }

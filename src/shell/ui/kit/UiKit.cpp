@@ -235,6 +235,50 @@ engine::Toggle* choice(engine::GameObject* parent, const std::string& name, cons
     return t;
 }
 
+void resizeChoice(engine::Toggle* toggle, engine::Vec2 size) {
+    engine::GameObject* go = toggle->gameObject();
+    if (go->transform.size == size) return;
+    go->transform.size = size;
+    go->getComponent<engine::Image>()->sprite =
+        panelFace(size, color::slot, color::slot, 26, 0, engine::Color::rgba8(90, 110, 170, 140));
+    if (auto* on = go->find("On")) {
+        on->transform.size = size;
+        on->getComponent<engine::Image>()->sprite =
+            panelFace(size, engine::Color::rgba8(222, 140, 48), engine::Color::rgba8(176, 98, 26), 26, 0.15f);
+    }
+    if (auto* label = go->find("Label")) label->transform.size = size;
+}
+
+engine::Toggle* checkRow(engine::GameObject* parent, const std::string& name, const std::string& label,
+                         engine::Vec2 pos, engine::Vec2 size, int fontSize) {
+    engine::Image* area = image(parent, name, pos, size, engine::Color::clear());
+    engine::Image* box = panel(area->gameObject(), "Box", {0, 0}, {96, 96}, color::slot, color::slot, 24, 0,
+                               engine::Color::rgba8(90, 110, 170, 160));
+    box->raycastTarget = false;
+    engine::Image* on = panel(box->gameObject(), "On", {0, 0}, {72, 72}, color::gold,
+                              engine::Color::rgba8(214, 150, 50), 18, 0.2f);
+    on->raycastTarget = false;
+    text(on->gameObject(), "Check", "\xE2\x9C\x93", {0, 0}, {72, 72}, 58, color::ink, true);
+    text(area->gameObject(), "Label", label, {0, 0}, size, fontSize, color::cream, true,
+         engine::TextAnchor::MiddleLeft);
+    auto* toggle = area->gameObject()->addComponent<engine::Toggle>();
+    toggle->graphic = on;
+    area->gameObject()->transform.size = {0, 0};
+    resizeCheckRow(toggle, size);
+    return toggle;
+}
+
+void resizeCheckRow(engine::Toggle* toggle, engine::Vec2 size) {
+    engine::GameObject* go = toggle->gameObject();
+    if (go->transform.size == size) return;
+    go->transform.size = size;
+    if (auto* box = go->find("Box")) box->transform.localPosition = {-size.x / 2 + 48, 0};
+    if (auto* label = go->find("Label")) {
+        label->transform.size = {size.x - 126, size.y};
+        label->transform.localPosition = {-size.x / 2 + 116 + (size.x - 126) / 2, 0};
+    }
+}
+
 engine::Toggle* checkbox(engine::GameObject* parent, const std::string& name, engine::Vec2 pos) {
     engine::Image* back = panel(parent, name, pos, {96, 96}, color::slot, color::slot, 24, 0,
                                 engine::Color::rgba8(90, 110, 170, 160));
@@ -265,6 +309,22 @@ engine::Slider* slider(engine::GameObject* parent, const std::string& name, engi
     s->handleRect = handle->gameObject();
     s->targetGraphic = handle;
     return s;
+}
+
+void resizeSlider(engine::Slider* slider, engine::Vec2 size) {
+    engine::GameObject* go = slider->gameObject();
+    if (go->transform.size == size) return;
+    const bool wider = go->transform.size.x != size.x;
+    go->transform.size = size;
+    if (!wider) return;
+    if (auto* track = go->find("Track")) {
+        track->transform.size = {size.x, 22};
+        track->getComponent<engine::Image>()->sprite = panelFace({size.x, 22}, color::slot, color::slot, 11);
+    }
+    // the fill and the handle follow the width when the value is set (a change of value lays them out)
+    const float v = slider->value();
+    slider->setValueWithoutNotify(v == slider->maxValue ? slider->minValue : slider->maxValue);
+    slider->setValueWithoutNotify(v);
 }
 
 }  // namespace ui

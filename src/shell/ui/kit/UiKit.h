@@ -122,8 +122,16 @@ BasicButton* plainButton(engine::GameObject* parent, const std::string& name, co
 // A segment of a choice: a dark slot that lights up while on.
 engine::Toggle* choice(engine::GameObject* parent, const std::string& name, const std::string& label,
                        engine::Vec2 pos, engine::Vec2 size, engine::ToggleGroup* group);
+// Draws a segment of a choice again at another size.
+void resizeChoice(engine::Toggle* toggle, engine::Vec2 size);
 // An on/off check box.
 engine::Toggle* checkbox(engine::GameObject* parent, const std::string& name, engine::Vec2 pos);
+// A check box with its label after it, tapped anywhere on the row of `size` (the box at its left).
+engine::Toggle* checkRow(engine::GameObject* parent, const std::string& name, const std::string& label,
+                         engine::Vec2 pos, engine::Vec2 size, int fontSize = 46);
+void resizeCheckRow(engine::Toggle* toggle, engine::Vec2 size);
 engine::Slider* slider(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, float width);
+// Gives a slider another width and a taller (or lower) hit area round its track.
+void resizeSlider(engine::Slider* slider, engine::Vec2 size);
 
 }  // namespace ui
