@@ -392,8 +392,8 @@ void GameplayController::ShowEndGame(const std::string& drawReason) {
         finishGame(pgn::Result::Draw, drawReason, drawReason);
     } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
         // The side to move is mated.
-        finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "",
-                   "Checkmate");
+        finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins,
+                   "by checkmate", "Checkmate");
     }
 }
 
@@ -426,8 +426,14 @@ void GameplayController::finishGame(pgn::Result result, const std::string& reaso
     writeSnapshot(true);
     recordOutcome(result, timeValue);
     writePgnFile();
-    // Undo stays in reach over the result: it takes the last moves back and the game goes on.
-    if (_gameUI) _gameUI->SetDisableButtons(false);
+    // Undo stays in reach over the result: it takes the last moves back and the game goes on. Nobody
+    // is to move any more, and there is nothing left to hint or to resign.
+    if (_gameUI) {
+        _gameUI->SetDisableButtons(false);
+        _gameUI->clearTurn();
+        for (BasicButton* b : {_gameUI->ButtonHint, _gameUI->ButtonResign})
+            if (b) b->SetDisable(true);
+    }
     refreshUndoButton();
     if (gameOverWindow) {
         gameOverWindow->setNote(_hintsUsed ? "Hints used" : "");

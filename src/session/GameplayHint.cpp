@@ -103,6 +103,6 @@ void GameplayController::Resign() {
     _gameTime->Stop();
     _resigned = true;
     const bool whiteGivesUp = vsAI() ? playerIsWhite : _gameLogic->whiteTurnToMove();
-    finishGame(whiteGivesUp ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "Resignation",
+    finishGame(whiteGivesUp ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "by resignation",
                std::string(whiteGivesUp ? "White" : "Black") + " resigns");
 }

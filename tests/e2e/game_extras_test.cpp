@@ -6,6 +6,7 @@
 #include "pgn/PgnReader.h"
 #include "platform/engine/Clipboard.h"
 #include "session/scene/GameScene.h"
+#include "session/ui/GameManager.h"
 #include "settings/GameRecords.h"
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
@@ -144,8 +145,14 @@ TEST_F(GameExtrasTest, ResignInBothModes) {
         EXPECT_FALSE(gc()->isGameOver());
         resign();
         EXPECT_EQ(resultTitle(), c.title);
-        EXPECT_EQ(resultReason(), "Resignation");
+        EXPECT_EQ(resultReason(), "by resignation");
         EXPECT_FALSE(undoUsable());
+        // Over: nobody to move, nothing to hint or resign.
+        GameManager* gm = gc()->_gameUI;
+        EXPECT_FALSE(gm->player1TurnObj->activeSelf());
+        EXPECT_FALSE(gm->Player2TurnObj->activeSelf());
+        EXPECT_FALSE(gm->ButtonHint->button->interactable);
+        EXPECT_FALSE(gm->ButtonResign->button->interactable);
 
         const pgn::PgnGame game = writtenGame();
         EXPECT_EQ(game.result, c.result);

@@ -30,7 +30,7 @@ TEST_F(GameTest, TwoPlayerFoolsMateNamesTheWinner) {
     play("d8", "h4");
     EXPECT_TRUE(gc()->isGameOver());
     EXPECT_EQ(resultTitle(), "Black wins");
-    EXPECT_EQ(resultReason(), "");
+    EXPECT_EQ(resultReason(), "by checkmate");
     EXPECT_FALSE(inputOpen());
     EXPECT_FALSE(gc()->_gameTime->gameStart);
     // The two-player game's own saved game, emptied at its end.

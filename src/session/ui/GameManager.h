@@ -35,6 +35,8 @@ class GameManager : public engine::Component {
     void SetInfo(const std::string& title, const std::string& Player1Name, const std::string& Player2Name,
                  engine::SpritePtr player1Avatar, engine::SpritePtr player2Avatar);
     void updateCurrentTurnVisually(bool isPlayer1Turn);
+    // A finished game: neither card is marked to move.
+    void clearTurn();
     void updateGameTimeVisually(float gameTime);
     void SetDisableButtons(bool disable);
 

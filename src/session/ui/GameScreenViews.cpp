@@ -687,8 +687,9 @@ PlayWindow* buildPlayWindow(GameObject* parent, GameInfo* gameInfo, Parts& parts
     w->nextImg = w->nextBtn->gameObject()->addComponent<engine::CanvasGroup>();
     w->DiffTxt = ui::text(panel, "DiffTxt", w->Difficultty[0], {0, 190}, {420, 90}, 60, Color::white(), true);
 
-    ui::text(panel, "ColorCaption", "Play as", {0, 20}, {700, 60}, 40, muted);
+    GameObject* colorCaption = ui::text(panel, "ColorCaption", "Play as", {0, 20}, {700, 60}, 40, muted)->gameObject();
     GameObject* colors = ui::rect(panel, "Colors", {0, -150}, {780, 260});
+    w->playAsParts = {colorCaption, colors};
     w->Selected =
         ui::picture(colors, "Selected", {-250, 0}, {236, 236},
                     ui::panelSprite({236, 236}, 48, Color::rgba8(0x69, 0xF0, 0xAE, 60),

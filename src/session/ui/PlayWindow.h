@@ -30,6 +30,8 @@ class PlayWindow : public Popup {
     engine::CanvasGroup* nextImg = nullptr;
     std::vector<engine::GameObject*> pieceColor;  // in PlayAsType order: white, black, auto
     engine::GameObject* Selected = nullptr;       // the marker on the chosen colour
+    // The colour's caption and row: a game between two players has no colour to choose.
+    std::vector<engine::GameObject*> playAsParts;
     BasicButton* playBtn = nullptr;               // hide(true)
     BasicButton* closeBtn = nullptr;              // hide(false)
 
@@ -64,6 +66,7 @@ class PlayWindow : public Popup {
     GameInfo* info() const;
     void markPieceColor(int piece);
     void slideAway(bool startGame);
+    void showPlayAs();
     int lastIndex() const { return static_cast<int>(Difficultty.size()) - 1; }
     float prevOpacity() const { return diffNumb != 0 ? 1.f : 0.5f; }
     float nextOpacity() const { return diffNumb == lastIndex() ? 0.5f : 1.f; }
