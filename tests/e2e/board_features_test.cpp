@@ -238,6 +238,38 @@ TEST_F(FeatureTest, ADragPromotesThroughTheChooser) {
     EXPECT_EQ(gc()->plyHistory().at(9).san, "bxa8=N");
 }
 
+// The chooser stands on the promotion square, queen first; the back key or a tap beside it takes the
+// pawn back and the turn starts again.
+TEST_F(FeatureTest, ThePromotionChooserStandsOnItsSquareAndCanBeCancelled) {
+    scripted("a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", PromotionRule::ANY);
+    for (bool backKey : {true, false}) {
+        SCOPED_TRACE(backKey);
+        drag("b7", "a8");
+        ASSERT_TRUE(gc()->isChoosingPromotion());
+        frames(0.4f);
+        const engine::Vec2 queen = gc()->PromotionPopup->Queen->gameObject()->transform.screenCenter();
+        EXPECT_NEAR(queen.x, view().screenPointOfSquare(sq("a8")).x, 1);
+        EXPECT_NEAR(queen.y, view().screenPointOfSquare(sq("a8")).y, 1);
+        if (backKey)
+            app.pressBack();
+        else
+            tapSquare("h1");
+        frames(0.5f);
+        EXPECT_FALSE(gc()->isChoosingPromotion());
+        EXPECT_EQ(board().squares[sq("b7")], 1);
+        EXPECT_EQ(board().squares[sq("a8")], -2);
+        ASSERT_NE(view().pieceAt(sq("b7")), nullptr);
+        EXPECT_NEAR(view().pieceAt(sq("b7"))->gameObject()->transform.screenCenter().y,
+                    view().screenPointOfSquare(sq("b7")).y, 1);
+        EXPECT_TRUE(inputOpen());
+    }
+    drag("b7", "a8");
+    frames(0.4f);
+    ASSERT_TRUE(tapButton(gc()->PromotionPopup->Queen));
+    frames(0.7f);
+    EXPECT_EQ(board().squares[sq("a8")], 5);
+}
+
 TEST_F(FeatureTest, TheCheckMarkComesWithTheCheckAndGoesWithIt) {
     open(GameModeType::TWOPLAYER, 1);
     playAll(split("e2e4 f7f6"));

@@ -591,24 +591,32 @@ PromotionPopup* buildPromotionPopup(GameObject* parent) {
     GameObject* root = ui::fill(parent, "PromotionPopup");
     auto* popup = root->addComponent<PromotionPopup>();
     popup->cvGroup = root->addComponent<engine::CanvasGroup>();
-    // Dims the screen and keeps taps off the board and the buttons until a piece is chosen.
-    ui::backdrop(root, "Dim", Color{1, 1, 1, 0.6f}, res.loadSprite("ui/backdrop"));
+    // Dims the screen and keeps taps off the board and the buttons; a tap on it cancels the promotion.
+    engine::Image* dim = ui::backdrop(root, "Dim", Color{1, 1, 1, 0.6f}, res.loadSprite("ui/backdrop"));
+    auto* outside = dim->gameObject()->addComponent<engine::Button>();
+    outside->targetGraphic = nullptr;
+    engine::Ref<PromotionPopup> self(popup);
+    outside->onClick.addListener([self] {
+        if (PromotionPopup* p = self.get()) p->cancel();
+    });
 
+    // A column of four tiles, queen first, that the session puts on the promotion square.
     GameObject* frame =
-        ui::picture(root, "Frame", {0, 0}, {800, 380},
-                    ui::panelSprite({800, 380}, 44, Color::rgba8(0x34, 0x42, 0x5E),
+        ui::picture(root, "Frame", {0, 0}, {204, 744},
+                    ui::panelSprite({204, 744}, 30, Color::rgba8(0x34, 0x42, 0x5E),
                                     Color::rgba8(0x22, 0x2B, 0x3D), 4, Color::rgba8(0x5A, 0x6B, 0x8C), true),
                     true)
             ->gameObject();
     popup->rectTransform = frame;
-    ui::text(frame, "Title", "Promote to", {0, 118}, {700, 60}, 44, Color::white(), true);
-    auto tile = ui::panelSprite({160, 160}, 28, Color::rgba8(0xF3, 0xE3, 0xC6),
+    auto tile = ui::panelSprite({180, 180}, 26, Color::rgba8(0xF3, 0xE3, 0xC6),
                                 Color::rgba8(0xD9, 0xBF, 0x94), 3, Color::rgba8(0xFF, 0xF3, 0xDC));
+    // Built in the pieces' code order (rook, knight, bishop, queen: the answers 0..3); placeAt puts
+    // them queen first.
     const char* names[] = {"Rook", "Knight", "Bishop", "Queen"};
     BasicButton* buttons[4];
     for (int i = 0; i < 4; ++i) {
-        buttons[i] = ui::faceButton(frame, names[i], "", {-270.f + 180.f * i, -40}, {160, 160}, tile);
-        auto* front = ui::picture(buttons[i]->gameObject(), "Front", {0, 0}, {140, 140},
+        buttons[i] = ui::faceButton(frame, names[i], "", {0, 270.f - 180.f * float(i)}, {180, 180}, tile);
+        auto* front = ui::picture(buttons[i]->gameObject(), "Front", {0, 0}, {150, 150},
                                   ChessUtils::getPieceResouce(2 + i));
         front->preserveAspect = true;
         buttons[i]->frontImage = front;
@@ -617,6 +625,7 @@ PromotionPopup* buildPromotionPopup(GameObject* parent) {
     popup->Knight = buttons[1];
     popup->Bishop = buttons[2];
     popup->Queen = buttons[3];
+    popup->placeAt(frame->transform.localToScreen({0, 0}), 180, true);
     return popup;
 }
 
