@@ -139,6 +139,10 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
     ASSERT_TRUE(tapButton(bar->ReviewBack));
     EXPECT_EQ(gc()->shownPly(), 2);
     EXPECT_EQ(shown(), gc()->plyHistory().at(2).squares);
+    // The screen says which position it shows, in the title's place.
+    EXPECT_EQ(bar->Status->text, "Reviewing 1... " + gc()->plyHistory().at(2).san);
+    EXPECT_TRUE(bar->Status->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(gc()->_gameUI->GameModeTxt->gameObject()->activeSelf());
     EXPECT_EQ(board().squares, live);
     EXPECT_EQ(board().moves.size(), 4u);
     EXPECT_FALSE(inputOpen());
@@ -151,8 +155,11 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
     ASSERT_TRUE(tapButton(bar->ReviewForward));
     EXPECT_EQ(gc()->shownPly(), 3);
     EXPECT_FALSE(inputOpen());
+    EXPECT_EQ(bar->Status->text, "Reviewing 2. Nf3");
     ASSERT_TRUE(tapButton(bar->ReviewForward));
     EXPECT_FALSE(gc()->isReviewing());
+    EXPECT_FALSE(bar->Status->gameObject()->activeSelf());
+    EXPECT_TRUE(gc()->_gameUI->GameModeTxt->gameObject()->activeSelf());
     EXPECT_EQ(shown(), live);
     EXPECT_TRUE(inputOpen());
     // A knight's move: the computer's reply may pin a pawn (...Qa5 pins d2).

@@ -155,6 +155,7 @@ struct TopBar {
     engine::Text* title = nullptr;
     GameObject* clockBack = nullptr;
     engine::Text* clock = nullptr;
+    engine::Text* reviewing = nullptr;  // in the title's place while an earlier position is shown
 };
 
 // A button the layout sizes, with the face it draws at each size.
@@ -237,6 +238,14 @@ void placeTitle(TopBar& t, Vec2 centre, float width, float height) {
     const float k = std::min(1.f, width / 240);
     t.clockBack->transform.localScale = {k, k};
     t.clock->gameObject()->transform.localScale = {k, k};
+    if (t.reviewing) {
+        GameObject* r = t.reviewing->gameObject();
+        r->transform.localPosition = centre;
+        r->transform.size = {width, std::min(height, 110.f)};
+        // "Reviewing 12... Nc6" on one line
+        t.reviewing->fontSize = int(std::clamp(width / (19 * 0.62f), 22.f, 44.f));
+        t.reviewing->wrap = true;
+    }
 }
 
 void placeTopBar(Parts& p, Vec2 centre, float width, float height, float buttons) {
@@ -788,6 +797,9 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
     v.moveList = buildMoveList(hud, {0, -776}, {1020, 56});
     parts->moveList = v.moveList;
     v.reviewBar = buildReviewBar(bars, v.gameOverWindow);
+    parts->bar.reviewing = v.reviewBar->Status;
+    v.reviewBar->hiddenWhileReviewing = {parts->bar.title->gameObject(), parts->bar.clockBack,
+                                         parts->bar.clock->gameObject()};
     parts->review = {{v.reviewBar->ReviewBack, ui::plainFace}, parts->undo, {v.reviewBar->ReviewForward, ui::plainFace}};
     v.player1Material = parts->bottom.material;
     v.player2Material = parts->top.material;
