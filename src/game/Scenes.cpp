@@ -8,6 +8,7 @@
 #include "platform/engine/Platform.h"
 #include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
+#include "session/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/GameModeNames.h"
 #include "shell/ads/AdManager.h"
@@ -120,6 +121,20 @@ void menuScene() {
                             {menu->RecordsBtn->gameObject(), ui::color::woodTop, ui::color::woodBottom}};
     if (engine::kApplicationCanQuit)
         small.push_back({menu->BackBtn->gameObject(), ui::color::redTop, ui::color::redBottom});
+    // A level (or the two players' board) that holds an unfinished game has a mark on its button.
+    const std::pair<BasicButton*, GameModeType> levels[] = {
+        {menu->EasyBtn, GameModeType::EASY},         {menu->MediumBtn, GameModeType::MEDIUM},
+        {menu->HardBtn, GameModeType::HARD},         {menu->ExpertBtn, GameModeType::EXPERT},
+        {menu->TwoPlayersBtn, GameModeType::TWOPLAYER}};
+    for (const auto& [button, level] : levels) {
+        const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
+        if (!saved || saved->movesHistory.empty() || saved->difficutly != static_cast<std::int32_t>(level))
+            continue;
+        ui::picture(button->gameObject(), "Unfinished", {0, 0}, {34, 34},
+                    engine_media::toSprite(media::disc(34, engine_media::toMediaColor(ui::color::gold),
+                                                       engine_media::toMediaColor(ui::color::cream), 3),
+                                           "disc"));
+    }
     ui::onCanvasSize(panel, [=](Vec2 canvas) {
         const ui::Area a = ui::safeArea(canvas);
         const bool wide = ui::isLandscape(canvas);
@@ -128,6 +143,7 @@ void menuScene() {
         constexpr float kMargin = 40;
         const float n = float(modes.size());
         const auto resize = [](const Face& f, Vec2 size) {
+            if (GameObject* mark = f.go->find("Unfinished")) mark->transform.localPosition = {size.x / 2 - 44, 0};
             if (f.go->transform.size == size) return;
             f.go->transform.size = size;
             f.go->getComponent<engine::Image>()->sprite =
@@ -146,9 +162,12 @@ void menuScene() {
         if (!wide) {
             const float buttons = n * modeH + smallH;
             const float gap = std::clamp((a.size.y - 2 * kMargin - buttons - 300) / (n + 1), 12.f, 35.f);
-            const float header = a.size.y - 2 * kMargin - buttons - n * gap - gap;
-            placeTitle(a.centre.x, top, header);
-            float y = top - header - gap - modeH / 2;
+            const float room = a.size.y - 2 * kMargin - buttons - n * gap - gap;
+            // Beyond the title's full size the spare height goes above and below the whole.
+            const float header = std::min(room, 620.f);
+            const float down = (room - header) / 2;
+            placeTitle(a.centre.x, top - down, header);
+            float y = top - down - header - gap - modeH / 2;
             for (const Face& f : modes) {
                 resize(f, {680, modeH});
                 f.go->transform.localPosition = {a.centre.x, y};

@@ -6,6 +6,7 @@
 #include "session/scene/GameScene.h"
 #include "shell/screens/SettingsController.h"
 #include "support/GameFixture.h"
+#include "shell/screens/MenuController.h"
 
 using namespace e2e;
 
@@ -214,6 +215,12 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
         app.pressBack();
     ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
     EXPECT_EQ(gc(), nullptr);
+    // The menu marks the level that holds the unfinished game, and no other.
+    MenuController* menu = engine::findObjectOfType<MenuController>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->EasyBtn->gameObject()->find("Unfinished"), nullptr);
+    EXPECT_EQ(menu->MediumBtn->gameObject()->find("Unfinished"), nullptr);
+    EXPECT_EQ(menu->TwoPlayersBtn->gameObject()->find("Unfinished"), nullptr);
     // New games are now black's, but the saved game was white's.
     open(GameModeType::EASY, 0);
     ASSERT_TRUE(waitForHuman());
