@@ -21,6 +21,8 @@ GameplayController* GameplayController::Instance = nullptr;
 bool GameplayController::startNewGame = false;
 std::vector<std::string> GameplayController::scriptedMoves;
 std::string GameplayController::startFen;
+std::string GameplayController::whiteName;
+std::string GameplayController::blackName;
 
 namespace {
 
@@ -153,6 +155,11 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
         _gameUI->SetInfo(std::string(gameModeName(mode()).title), "Player 1",
                          is2Players() ? "Player 2" : "AI", avatar1, avatar2);
         _gameUI->Player1IsWhite = playerIsWhite;
+        // A game from a file names its players on the cards.
+        const std::string& name1 = playerIsWhite ? _whiteName : _blackName;
+        const std::string& name2 = playerIsWhite ? _blackName : _whiteName;
+        if (!name1.empty() && _gameUI->Player1) _gameUI->Player1->text = name1;
+        if (!name2.empty() && _gameUI->Player2) _gameUI->Player2->text = name2;
         if (!is2Players() && _gameUI->Player2Caption)
             _gameUI->Player2Caption->text = "Computer \xC2\xB7 " + std::string(gameModeName(mode()).label);
     }

@@ -255,11 +255,15 @@ TEST_F(GameExtrasTest, GamesFromAPositionAndTheRecordsPage) {
 // --pgn opens the file's main line; a file, or a position, the game cannot take is refused at once.
 TEST_F(GameExtrasTest, PgnAndFenOptions) {
     const std::string good =
-        writeFile("good.pgn", "[Event \"x\"]\n\n1. e4 {best by test} e5 (1... c5) 2. Nf3 $1 Nc6 *\n");
+        writeFile("good.pgn", "[Event \"x\"]\n[White \"Anna\"]\n[Black \"?\"]\n\n"
+                              "1. e4 {best by test} e5 (1... c5) 2. Nf3 $1 Nc6 *\n");
     openArgs({"--pgn", good});
     EXPECT_EQ(gc()->mode(), GameModeType::TWOPLAYER);
     ASSERT_TRUE(until([&] { return gc()->pliesPlayed() == 4 && inputOpen(); }, 10));
     EXPECT_FALSE(gc()->isBestTimeAllowed());
+    // The file's names on the cards; an unknown one ("?") leaves the card's own.
+    EXPECT_EQ(gc()->_gameUI->Player1->text, "Anna");
+    EXPECT_EQ(gc()->_gameUI->Player2->text, "Player 2");
 
     const std::string damaged = writeFile("damaged.pgn", "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Qx9 *\n");
     const std::string fenTag =
