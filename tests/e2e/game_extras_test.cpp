@@ -1,5 +1,6 @@
 // Hint, resignation, the PGN files and clipboard, games from a PGN file or a position, and the records
 // page, through taps on the headless game.
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,8 @@
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
 #include "shell/ui/records/RecordsPopup.h"
+#include <cmath>
+
 #include "support/GameFixture.h"
 
 using namespace e2e;
@@ -67,13 +70,16 @@ class GameExtrasTest : public GameTest {
         ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonResign));
         answer(true);
     }
-    int hintMarkAt(int square) const {
-        std::vector<Piece*> marks;
-        view().HintLayer->getComponentsInChildren<Piece>(marks);
-        int n = 0;
-        for (const Piece* p : marks)
-            if (p->gameObject()->name() == "HintMark" && p->currentIndex == square) ++n;
-        return n;
+    // Whether the hint's arrow is drawn from the centre of `from` to the centre of `to`.
+    bool hintArrowShown(int from, int to) const {
+        engine::GameObject* arrow = view().HintLayer->find("HintArrow");
+        if (!arrow || !arrow->activeInHierarchy()) return false;
+        const float half = arrow->transform.size.x / 2;
+        const engine::Vec2 tail = arrow->transform.localToScreen({-half, 0});
+        const engine::Vec2 tip = arrow->transform.localToScreen({half, 0});
+        const engine::Vec2 a = view().screenPointOfSquare(from), b = view().screenPointOfSquare(to);
+        const auto near = [](engine::Vec2 p, engine::Vec2 q) { return std::abs(p.x - q.x) < 2 && std::abs(p.y - q.y) < 2; };
+        return near(tail, a) && near(tip, b);
     }
 };
 
@@ -92,19 +98,18 @@ TEST_F(GameExtrasTest, HintMarksAMoveUntilTheNextMoveAndAnAnswerAfterAnUndoIsDro
     ASSERT_EQ(gc()->hintSquares().size(), 2u);
     const int from = gc()->hintSquares()[0];
     const int to = gc()->hintSquares()[1];
-    EXPECT_EQ(hintMarkAt(from), 1);
-    EXPECT_EQ(hintMarkAt(to), 1);
+    EXPECT_TRUE(hintArrowShown(from, to));
     bool legal = false;
     for (const ktMovePtr& m : board().findStrictLegalMoves(true)) legal |= m->from == from && m->to == to;
     EXPECT_TRUE(legal);
     EXPECT_TRUE(gc()->hintsUsed());
     EXPECT_FALSE(gc()->isBestTimeAllowed());
 
-    tapSquare(from);  // a selection is not a move: the marks stay
-    EXPECT_EQ(hintMarkAt(to), 1);
+    tapSquare(from);  // a selection is not a move: the arrow stays
+    EXPECT_TRUE(hintArrowShown(from, to));
     tapSquare(to);
     EXPECT_TRUE(gc()->hintSquares().empty());
-    EXPECT_EQ(hintMarkAt(to), 0);
+    EXPECT_FALSE(hintArrowShown(from, to));
     ASSERT_TRUE(waitForHuman());
 
     // Asked between frames, so that the undo tap's frame applies its input before any answer arrives

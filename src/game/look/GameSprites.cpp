@@ -45,6 +45,11 @@ media::SpriteTable build() {
     m["hint/last_move"] = [] { return media::solidSquare(130, Color::hex(0xF4E04D, 120)); };
     m["hint/error"] = [=] { return errorMark(sq); };
     m["hint/check"] = [=] { return checkGlow(sq); };
+    m["hint/arrow_head"] = [] {
+        media::Canvas c(64, 64);
+        c.fill(media::Shape::polygon({{4, 4}, {62, 32}, {4, 60}}), media::Color::hex(0xFFFFFF));
+        return c.toImage();
+    };
 
     m["ui/board"] = [] { return board(); };
     m["ui/board_coords"] = [] {
