@@ -1,5 +1,6 @@
 // The game screen's chess features through the real tap, drag and button paths: the move list,
 // looking back through a game, the check mark, the material on the cards, dragging and turning the board.
+#include <algorithm>
 #include <sstream>
 
 #include "support/GameFixture.h"
@@ -191,6 +192,19 @@ TEST_F(FeatureTest, AFinishedGameIsReviewedBehindItsResultPutAside) {
     ASSERT_TRUE(tapButton(bar->ShowResult));
     EXPECT_TRUE(gc()->gameOverWindow->isShown());
     EXPECT_EQ(resultTitle(), "Black wins");
+}
+
+// Choosing the king marks where it castles to.
+TEST_F(FeatureTest, ChoosingTheKingMarksItsCastlingTarget) {
+    info().ShowAvailableMoves = 1;
+    open(GameModeType::TWOPLAYER, 1);
+    playAll(split("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5"));
+    tapSquare("e1");
+    std::vector<int> marked;
+    for (const Piece* p : view()._hints)
+        if (p->currentIndex >= 0) marked.push_back(p->currentIndex);
+    EXPECT_NE(std::find(marked.begin(), marked.end(), sq("g1")), marked.end());
+    EXPECT_NE(std::find(marked.begin(), marked.end(), sq("f1")), marked.end());
 }
 
 TEST_F(FeatureTest, ADragOntoAnIllegalSquareIsPutBackAndALegalOneMoves) {
