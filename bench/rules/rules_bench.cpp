@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "rules/RulesFen.h"
 #include "rules/SquareNames.h"
 #include "rules/ktBoard.h"
 
@@ -81,5 +82,22 @@ void PerftStart(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(leaves));
 }
 BENCHMARK(PerftStart)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// Kiwipete: castling both ways, en passant, pins and promotions, so every legality test of the board is
+// on the path (any-piece promotions, as the published counts take them).
+void PerftKiwipete(benchmark::State& state) {
+    auto board = rulesBoardFromFEN("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    board->promotionToAny = true;
+    std::uint64_t leaves = 0;
+    for (auto _ : state) leaves += board->perft(static_cast<int>(state.range(0)));
+    state.SetItemsProcessed(static_cast<std::int64_t>(leaves));
+}
+BENCHMARK(PerftKiwipete)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void IsCheckedMiddlegame(benchmark::State& state) {
+    auto board = boardAfter(kMiddlegame);
+    for (auto _ : state) benchmark::DoNotOptimize(board->isChecked(board->whiteTurnToMove()));
+}
+BENCHMARK(IsCheckedMiddlegame);
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sstream>
 
+#include "pgn/PgnOutcome.h"
 #include "pgn/PgnReplay.h"
 #include "rules/ktCoordinateMoves.h"
 
@@ -79,35 +82,87 @@ bool parseSan(std::string s, SanMove& out) {
     return out.promotion == 0 || out.piece == 1;
 }
 
+// The text of a game, read a block at a time: only the game being read is ever held.
+class Source {
+  public:
+    explicit Source(std::istream& in) : _in(in) {
+        fill();
+        // A UTF-8 byte order mark before the first tag.
+        if (_length >= 3 && std::memcmp(_buffer, "\xEF\xBB\xBF", 3) == 0) _at = 3;
+    }
+    bool atEnd() {
+        if (_at < _length) return false;
+        fill();
+        return _at >= _length;
+    }
+    // Only after atEnd() said false.
+    char peek() const { return _buffer[_at]; }
+    void advance() {
+        const char c = _buffer[_at++];
+        // "\r\n", "\n" and "\r" each end a line.
+        if (c == '\r' || (c == '\n' && _previous != '\r')) ++_line;
+        _previous = c;
+    }
+    int line() const { return _line; }
+    bool atLineStart() const { return _previous == '\n' || _previous == '\r'; }
+    bool bad() const { return _in.bad(); }
+
+  private:
+    void fill() {
+        _at = _length = 0;
+        if (!_in) return;
+        _in.read(_buffer, sizeof _buffer);
+        _length = static_cast<std::size_t>(_in.gcount());
+    }
+
+    std::istream& _in;
+    char _buffer[1 << 16];
+    std::size_t _at = 0, _length = 0;
+    int _line = 1;
+    char _previous = '\n';
+};
+
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+bool isResult(const std::string& token) {
+    return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
+}
+
+// Longer tokens are not moves; only so much of one is kept for the message.
+constexpr std::size_t kTokenLimit = 64;
+// Far more than any tag roster needs.
+constexpr std::size_t kTagBytesLimit = 1 << 20;
+
 class Reader {
   public:
-    Reader(std::string_view text, PgnGame& game, std::string& error) : _t(text), _game(game), _error(error) {}
+    Reader(std::istream& in, PgnGame& game, std::string& error) : _s(in), _game(game), _error(error) {}
 
     bool run() {
         _game = PgnGame{};
         skipSpace();
-        if (atEnd()) return fail(_line, "no PGN game in the text");
+        if (_s.atEnd())
+            return fail(_s.line(), _s.bad() ? "the text could not be read" : "no PGN game in the text");
         if (!readTags()) return false;
         std::string fenError;
         _game.startFen = _game.tag("FEN");
         if (!_replay.start(_game.startFen, fenError)) return fail(_fenLine, "FEN tag: " + fenError);
         if (!readMoves()) return false;
+        if (_s.bad()) return fail(_s.line(), "the text could not be read");
         _game.finalFen = _replay.fen();
         _game.result = _game.tag("Result");
         if (_game.result.empty()) _game.result = _closingResult.empty() ? "*" : _closingResult;
+        checkResult();
         return true;
     }
 
   private:
-    bool atEnd() const { return _i >= _t.size(); }
-    char peek() const { return _t[_i]; }
-    void advance() {
-        if (_t[_i] == '\n') ++_line;
-        ++_i;
-    }
-    bool atLineStart() const { return _i == 0 || _t[_i - 1] == '\n'; }
+    bool atEnd() { return _s.atEnd(); }
+    char peek() const { return _s.peek(); }
+    void advance() { _s.advance(); }
     void skipLine() {
-        while (!atEnd() && peek() != '\n') advance();
+        while (!atEnd() && !isLineEnd(peek())) advance();
     }
 
     // Skips white space, ";" comments and "%" escape lines.
@@ -115,7 +170,7 @@ class Reader {
         while (!atEnd()) {
             if (isSpace(peek())) {
                 advance();
-            } else if (peek() == ';' || (peek() == '%' && atLineStart())) {
+            } else if (peek() == ';' || (peek() == '%' && _s.atLineStart())) {
                 skipLine();
             } else {
                 break;
@@ -123,49 +178,73 @@ class Reader {
         }
     }
 
+    // At a "{": skips the comment, whatever its length.
+    bool skipComment() {
+        const int line = _s.line();
+        while (!atEnd() && peek() != '}') advance();
+        if (atEnd()) return fail(line, "comment '{' is not closed");
+        advance();
+        return true;
+    }
+
     bool fail(int line, const std::string& message) {
         _error = "line " + std::to_string(line) + ": " + message;
         return false;
     }
 
+    void warn(int line, const std::string& message) {
+        _game.warnings.push_back("line " + std::to_string(line) + ": " + message);
+    }
+
+    void skipBlanks() {
+        while (!atEnd() && (peek() == ' ' || peek() == '\t')) advance();
+    }
+
     bool readTags() {
-        while (!atEnd() && peek() == '[') {
-            const int line = _line;
+        std::size_t held = 0;
+        while (true) {
+            skipSpace();
+            if (!atEnd() && peek() == '{') {
+                if (!skipComment()) return false;
+                continue;
+            }
+            if (atEnd() || peek() != '[') return true;
+            const int line = _s.line();
             advance();
-            while (!atEnd() && (peek() == ' ' || peek() == '\t')) advance();
+            skipBlanks();
             std::string name;
             while (!atEnd() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')) {
                 name += peek();
                 advance();
             }
-            while (!atEnd() && (peek() == ' ' || peek() == '\t')) advance();
+            skipBlanks();
             if (name.empty() || atEnd() || peek() != '"')
                 return fail(line, "malformed tag (expected [Name \"value\"])");
             advance();
             std::string value;
             bool closed = false;
-            while (!atEnd() && peek() != '\n') {
+            while (!atEnd() && !isLineEnd(peek())) {
                 char c = peek();
                 advance();
                 if (c == '"') {
                     closed = true;
                     break;
                 }
-                if (c == '\\' && !atEnd() && peek() != '\n') {
+                if (c == '\\' && !atEnd() && !isLineEnd(peek())) {
                     c = peek();
                     advance();
                 }
                 value += c;
             }
-            while (!atEnd() && (peek() == ' ' || peek() == '\t')) advance();
+            skipBlanks();
             if (!closed || atEnd() || peek() != ']')
                 return fail(line, "malformed tag '" + name + "' (expected [Name \"value\"])");
             advance();
+            held += name.size() + value.size();
+            if (held > kTagBytesLimit) return fail(line, "the tags of the game take more than 1 MB");
             if (name == "FEN") _fenLine = line;
-            _game.tags.emplace_back(name, value);
-            skipSpace();
+            _game.tags.emplace_back(std::move(name), std::move(value));
         }
-        return true;
     }
 
     std::string where() const {
@@ -177,13 +256,11 @@ class Reader {
         std::vector<int> variations;  // the line each open "(" is on
         while (true) {
             skipSpace();
-            if (atEnd() || peek() == '[') break;  // the end, or the next game's tags
-            const int line = _line;
+            if (atEnd()) break;
+            const int line = _s.line();
             const char c = peek();
             if (c == '{') {
-                while (!atEnd() && peek() != '}') advance();
-                if (atEnd()) return fail(line, "comment '{' is not closed");
-                advance();
+                if (!skipComment()) return false;
             } else if (c == '(') {
                 variations.push_back(line);
                 advance();
@@ -191,6 +268,9 @@ class Reader {
                 if (variations.empty()) return fail(line, "')' without a variation to close");
                 variations.pop_back();
                 advance();
+            } else if (c == '[') {
+                // Tags come before the moves; a game ends with its result.
+                return fail(line, "'[' inside the moves (a game's moves end with 1-0, 0-1, 1/2-1/2 or *)");
             } else if (c == '}' || c == ']') {
                 return fail(line, std::string("unexpected '") + c + "'");
             } else if (c == '$') {
@@ -201,11 +281,11 @@ class Reader {
             } else {
                 std::string token;
                 while (!atEnd() && !endsToken(peek())) {
-                    token += peek();
+                    if (token.size() < kTokenLimit) token += peek();
                     advance();
                 }
                 if (!variations.empty()) continue;  // moves of a variation are not played
-                if (token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") {
+                if (isResult(token)) {
                     _closingResult = token;
                     return true;
                 }
@@ -228,6 +308,9 @@ class Reader {
 
         SanMove san;
         if (!parseSan(token, san)) return fail(line, "'" + token + "' is not a move (" + where() + ")");
+        if (_replay.plies() >= static_cast<int>(kMaxPlies))
+            return fail(line, "the game goes on past " + std::to_string(kMaxPlies) +
+                                  " plies; longer games are not read");
         ktBoard& b = _replay.board();
         ktMovePtr match;
         int matches = 0;
@@ -249,16 +332,48 @@ class Reader {
         }
         if (matches == 0) return fail(line, "illegal move '" + token + "' for " + where());
         if (matches > 1) return fail(line, "ambiguous move '" + token + "' for " + where());
+        const std::string mover = where();
         _game.moves.push_back(rules::coordinateText(*match));
         _game.san.push_back(_replay.play(match));
+        checkMark(token, _game.san.back(), mover, line);
         return true;
     }
 
-    std::string_view _t;
+    // The "+" or "#" a move is written with against what it does.
+    void checkMark(const std::string& token, const std::string& played, const std::string& mover, int line) {
+        const char written = token.find('#') != std::string::npos   ? '#'
+                             : token.find('+') != std::string::npos ? '+'
+                                                                    : ' ';
+        const char does = played.back() == '#' || played.back() == '+' ? played.back() : ' ';
+        if (written == does) return;
+        std::string what = "'" + token + "' (" + mover + ") ";
+        if (does == ' ')
+            what += std::string("is marked '") + written + "' but gives no check";
+        else if (written == ' ')
+            what += does == '#' ? "mates but is not marked '#'" : "gives check but is not marked '+'";
+        else
+            what += does == '#' ? "mates: its mark is '#', not '+'"
+                                : "gives check but is not mate: its mark is '+'";
+        warn(line, what);
+    }
+
+    // The result the file gives against the one the moves leave no choice about.
+    void checkResult() {
+        const int line = _s.line();
+        const std::string tag = _game.tag("Result");
+        if (!tag.empty() && !_closingResult.empty() && tag != _closingResult)
+            warn(line, "the Result tag says '" + tag + "' but the moves end with '" + _closingResult + "'");
+        const PositionOutcome outcome = outcomeOf(_replay.board());
+        if (!outcome.forced) return;
+        const std::string due = resultText(outcome.result);
+        if (_game.result == due) return;
+        const char* how = outcome.result == Result::Draw ? "a draw" : "mate";
+        warn(line, "the result is '" + _game.result + "' but the moves end in " + how + ": '" + due + "'");
+    }
+
+    Source _s;
     PgnGame& _game;
     std::string& _error;
-    std::size_t _i = 0;
-    int _line = 1;
     int _fenLine = 1;
     std::string _closingResult;
     Replay _replay;
@@ -272,8 +387,14 @@ std::string PgnGame::tag(const std::string& name) const {
     return std::string();
 }
 
+bool readGame(std::istream& in, PgnGame& game, std::string& error) {
+    // The reader's block buffer is large: it lives on the heap, not on the caller's stack.
+    return std::make_unique<Reader>(in, game, error)->run();
+}
+
 bool readGame(std::string_view text, PgnGame& game, std::string& error) {
-    return Reader(text, game, error).run();
+    std::istringstream in{std::string(text)};
+    return readGame(in, game, error);
 }
 
 }  // namespace pgn

@@ -64,10 +64,7 @@ bool sanMoves(const std::string& startFen, const std::vector<std::string>& moves
     san.clear();
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const ktMovePtr m = findCoordinateMove(replay, moves[i], error);
-        if (!m) {
-            error += " at ply " + std::to_string(i + 1);
-            return false;
-        }
+        if (!m) return false;
         san.push_back(replay.play(m));
     }
     return true;
@@ -81,10 +78,7 @@ bool writeGame(const GameRecord& game, std::string& text, std::string& error) {
     bool numberNext = true;  // the first move carries its number even when Black makes it
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
         const ktMovePtr m = findCoordinateMove(replay, game.moves[i], error);
-        if (!m) {
-            error += " at ply " + std::to_string(i + 1);
-            return false;
-        }
+        if (!m) return false;
         if (replay.whiteToMove()) {
             tokens.push_back(std::to_string(replay.moveNumber()) + ".");
         } else if (numberNext) {

@@ -12,6 +12,10 @@ std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen) {
     std::string placement, side, castling = "-", ep = "-";
     if (!(in >> placement >> side)) return nullptr;
     in >> castling >> ep;
+    long halfmoves = 0, fullmove = 1;
+    if (in >> halfmoves) in >> fullmove;
+    if (halfmoves < 0 || halfmoves > 100000) halfmoves = 0;
+    if (fullmove < 1 || fullmove > 100000) fullmove = 1;
     if (side != "w" && side != "b") return nullptr;
 
     std::vector<PieceCode> squares(kSquareCount, kEmpty);
@@ -85,5 +89,9 @@ std::unique_ptr<ktBoard> rulesBoardFromFEN(std::string_view fen) {
             board->moves.push_back(std::make_shared<ktSimpleMove>(static_cast<std::uint8_t>(from),
                                                                   static_cast<std::uint8_t>(to), 0));
     }
+    // The recorded double step stands for the ply before the position.
+    const int plies = static_cast<int>(2 * (fullmove - 1)) + (side == "b" ? 1 : 0);
+    board->_pliesBeforeHistory = plies - static_cast<int>(board->moves.size());
+    board->_halfmoveClockAtStart = static_cast<int>(halfmoves);
     return board;
 }

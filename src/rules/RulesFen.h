@@ -1,7 +1,7 @@
 #pragma once
 // A rules board set up from FEN text, for positions that were not played from the start (the UCI front
-// end, PGN games with a FEN tag, tests). The board keeps no move counters, so the halfmove clock and the
-// move number of the text are not kept; the en passant square is kept as the double step that allowed it.
+// end, PGN games with a FEN tag, tests). Its halfmove clock and move number are kept: the board's FEN text
+// and draw rules go on from them. The en passant square is kept as the double step that allowed it.
 #include <memory>
 #include <string_view>
 

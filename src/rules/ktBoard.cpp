@@ -63,6 +63,8 @@ void ktBoard::ResetGame() {
     _enPassantSquare = kNoSquare;
     _enPassantCapturesOn = kNoSquare;
     _whiteTurnToMove = true;
+    _pliesBeforeHistory = 0;
+    _halfmoveClockAtStart = 0;
     _generateAllPossibleMoves(8, 8);
 }
 
@@ -94,6 +96,8 @@ std::unique_ptr<ktBoard> ktBoard::duplicate() const {
         _whiteRightCastleCrossSquares, _blackLeftCastleCrossSquares, _blackRightCastleCrossSquares,
         _whiteKingLeftCastleTo, _whiteKingRightCastleTo, _blackKingLeftCastleTo, _blackKingRightCastleTo,
         _whiteRookLeftCastleTo, _whiteRookRightCastleTo, _blackRookLeftCastleTo, _blackRookRightCastleTo);
+    copy->_pliesBeforeHistory = _pliesBeforeHistory;
+    copy->_halfmoveClockAtStart = _halfmoveClockAtStart;
     return copy;
 }
 

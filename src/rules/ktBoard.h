@@ -70,6 +70,10 @@ class ktBoard {
     std::uint8_t _pawnDoubleMoveDistance = 16;
     std::uint8_t _halfwaySquare = 32;
     MoveTables _allHypotheticalMoves;
+    // A game set up from FEN text goes on from its counters: the plies played before the history's first
+    // record and the halfmove clock at that point.
+    std::int32_t _pliesBeforeHistory = 0;
+    std::int32_t _halfmoveClockAtStart = 0;
     static constexpr char pieceChars[14] = "kqbnrp0PRNBQK";
 
     // ---- Board model ----
@@ -113,6 +117,11 @@ class ktBoard {
     ktMoveList findStrictLegalMoves(bool asWhite);
     bool verifyLegality(const ktMovePtr& testMove);
     bool isChecked(bool asWhite);
+    // Whether a piece of the side byWhite attacks square: pawns by their diagonal captures, every piece
+    // whatever pins it (a pinned piece still gives check). vacated, when a square, is read as empty: a
+    // king stepping away does not shield its own target.
+    bool isSquareAttacked(std::uint8_t square, bool byWhite,
+                          std::uint8_t vacated = rules::kNoSquare) const noexcept;
     ktMoveList _removeIllegalMoves(const ktMoveSet& moveSet) const;
     static std::vector<std::uint8_t> _getFullRayFor(const ktMoveSet& set, std::uint8_t includesIndex);
     std::vector<std::uint8_t> _getBlockAttackSquares(const ktSimpleMove& forMove) const;
@@ -177,8 +186,11 @@ class ktBoard {
     void _appendCastlingMoves(bool asWhite, CastlingSides castling, std::vector<Candidate>& result) const;
     void _appendPromotionChoices(bool asWhite, std::vector<Candidate>& result) const;
     static void _sortByPositionalValue(std::vector<Candidate>& result);
-    void _dropKingStepsIntoAttack(const std::vector<Candidate>& opponent,
-                                  std::vector<Candidate>& result) const;
+    bool _castlingPathSafe(bool asWhite, std::uint8_t kingDestination) const noexcept;
+    void _dropKingStepsIntoAttack(bool asWhite, std::vector<Candidate>& result) const;
+    void _dropUnsafeEnPassant(std::vector<Candidate>& result);
+    bool _enPassantLeavesKingSafe(const Candidate& c);
+    std::uint8_t _kingSquare(bool white) const noexcept;
     void _keepCheckAnswers(const std::vector<Candidate>& opponent, std::vector<Candidate>& result) const;
     Candidate _noMoveCandidate() const noexcept;
 
@@ -187,11 +199,9 @@ class ktBoard {
     void _collectPseudoMoves(const ktMoveSet& moveSet, std::vector<Candidate>& out) const;
     void _updateEnPassant();
     const ktMoveSet& _missingMoveSet(std::int8_t piece, std::uint8_t indexPosition) const;
-    bool _pseudoMovesReach(bool asWhite, std::uint8_t target);
     bool _verifyKingSafeAfter(const ktMovePtr& testMove);
     ktMovePtr _makeRecord(const Candidate& c) const;
 
     std::vector<Candidate> _opponentScratch;
-    std::vector<Candidate> _replyScratch;
     std::vector<Candidate> _ownScratch;
 };

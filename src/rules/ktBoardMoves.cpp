@@ -113,22 +113,6 @@ void ktBoard::_updateEnPassant() {
     }
 }
 
-// Whether some move of findLegalMoves(asWhite, true) lands on target, when target holds a piece of the
-// other side. Such a landing is a capture, which no unfiltered stage removes (castling and promotion land
-// elsewhere or on the same squares, and the king-step filter only drops steps onto squares the other side
-// reaches, which its own piece's square never is), so the pseudo-moves alone decide it.
-bool ktBoard::_pseudoMovesReach(bool asWhite, std::uint8_t target) {
-    _updateEnPassant();
-    const std::size_t count = squares.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const PieceCode p = squares[i];
-        if (p == kEmpty || rules::isWhite(p) != asWhite) continue;
-        const ktMoveSet& set = _findMoveSetFor(p, static_cast<std::uint8_t>(i));
-        if (_walkPseudoMoves(set, [target](const Candidate& c) { return c.to == target; })) return true;
-    }
-    return false;
-}
-
 ktMoveList ktBoard::_removeIllegalMoves(const ktMoveSet& moveSet) const {
     std::vector<Candidate> found;
     _collectPseudoMoves(moveSet, found);
@@ -150,7 +134,8 @@ void ktBoard::_collectLegalMoves(bool asWhite, bool ignorePinnedCheck, std::vect
     _appendCastlingMoves(asWhite, castling, result);
     if (promotionToAny) _appendPromotionChoices(asWhite, result);
     _sortByPositionalValue(result);
-    _dropKingStepsIntoAttack(opponent, result);
+    _dropKingStepsIntoAttack(asWhite, result);
+    if (!ignorePinnedCheck) _dropUnsafeEnPassant(result);
     if (result.empty()) result.push_back(_noMoveCandidate());
     if (inCheck && !ignorePinnedCheck) {
         _keepCheckAnswers(opponent, result);
@@ -196,13 +181,10 @@ ktBoard::CastlingSides ktBoard::_castlingSidesOpen(bool asWhite) const noexcept 
 }
 
 // One pass over the opponent's pseudo-moves: a capture of our king is a check and closes castling; a
-// capture of another piece may reveal a pin behind it; a landing on a crossing square closes that side.
-// Returns whether we are in check.
+// capture of another piece may reveal a pin behind it. Returns whether we are in check.
 bool ktBoard::_applyOpponentReach(bool asWhite, bool ignorePinnedCheck,
                                   const std::vector<Candidate>& opponent, CastlingSides& castling,
                                   std::vector<Candidate>& result) const {
-    const auto& rightCross = asWhite ? _whiteRightCastleCrossSquares : _blackRightCastleCrossSquares;
-    const auto& leftCross = asWhite ? _whiteLeftCastleCrossSquares : _blackLeftCastleCrossSquares;
     const PieceCode ownKing = rules::pieceOf(kKing, asWhite);
     bool inCheck = false;
     for (const Candidate& attack : opponent) {
@@ -213,8 +195,6 @@ bool ktBoard::_applyOpponentReach(bool asWhite, bool ignorePinnedCheck,
             continue;
         }
         if (target != kEmpty && !ignorePinnedCheck) _dropMovesOffPinLine(attack, ownKing, result);
-        if (castling.shortSide && holds(rightCross, attack.to)) castling.shortSide = false;
-        if (castling.longSide && holds(leftCross, attack.to)) castling.longSide = false;
     }
     return inCheck;
 }
@@ -250,11 +230,28 @@ void ktBoard::_dropMovesOffPinLine(const Candidate& attack, PieceCode ownKing,
                   [&](const Candidate& c) { return onLine(c.from) && !onLine(c.to) && c.to != attack.from; });
 }
 
+// The king's start, the squares it crosses and its destination: none may be attacked. The rook's path
+// only has to be empty (b1 may be attacked).
+bool ktBoard::_castlingPathSafe(bool asWhite, std::uint8_t kingDestination) const noexcept {
+    const int start = asWhite ? _whiteKingStart : _blackKingStart;
+    const int step = kingDestination > start ? 1 : -1;
+    for (int s = start;; s += step) {
+        if (isSquareAttacked(static_cast<std::uint8_t>(s), !asWhite)) return false;
+        if (s == kingDestination) return true;
+    }
+}
+
 // Long castling first, then short.
 void ktBoard::_appendCastlingMoves(bool asWhite, CastlingSides castling,
                                    std::vector<Candidate>& result) const {
     const auto& rooks = asWhite ? _whiteRooksStart : _blackRooksStart;
     const std::uint8_t kingStart = asWhite ? _whiteKingStart : _blackKingStart;
+    if (castling.longSide &&
+        !_castlingPathSafe(asWhite, asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo))
+        castling.longSide = false;
+    if (castling.shortSide &&
+        !_castlingPathSafe(asWhite, asWhite ? _whiteKingRightCastleTo : _blackKingRightCastleTo))
+        castling.shortSide = false;
     if (castling.longSide) {
         result.push_back({kingStart, asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo,
                           ktValueModifiers::AlphaBeta_Weight_LongCastle, ktMoveKind::Castling, rooks[0],
@@ -293,22 +290,23 @@ void ktBoard::_sortByPositionalValue(std::vector<Candidate>& result) {
     std::reverse(result.begin(), result.end());
 }
 
-// King steps onto squares the opponent reaches (pawn forward steps are not attacks).
-void ktBoard::_dropKingStepsIntoAttack(const std::vector<Candidate>& opponent,
-                                       std::vector<Candidate>& result) const {
-    std::uint64_t attacked = 0;
-    for (const Candidate& e : opponent) {
-        if (rules::pieceType(squares[e.from]) != kPawn && e.to < rules::kSquareCount)
-            attacked |= std::uint64_t{1} << e.to;
-    }
+// King steps (castlings included) onto attacked squares, the king lifted off its square so that it does
+// not hide a square behind it on a checking line.
+void ktBoard::_dropKingStepsIntoAttack(bool asWhite, std::vector<Candidate>& result) const {
     std::erase_if(result, [&](const Candidate& c) {
-        return rules::pieceType(squares[c.from]) == kKing && c.to < rules::kSquareCount &&
-               (attacked >> c.to & 1u);
+        return c.from < rules::kSquareCount && rules::pieceType(squares[c.from]) == kKing &&
+               isSquareAttacked(c.to, !asWhite, c.from);
+    });
+}
+
+void ktBoard::_dropUnsafeEnPassant(std::vector<Candidate>& result) {
+    std::erase_if(result, [&](const Candidate& c) {
+        return c.kind == ktMoveKind::EnPassant && !_enPassantLeavesKingSafe(c);
     });
 }
 
 // Out of check: block or capture a single checker, or move the king; against two checkers only the king
-// moves.
+// moves. En passant captures were already tried on the squares (one may take the checking pawn).
 void ktBoard::_keepCheckAnswers(const std::vector<Candidate>& opponent,
                                 std::vector<Candidate>& result) const {
     const Candidate* checker = nullptr;
@@ -323,12 +321,13 @@ void ktBoard::_keepCheckAnswers(const std::vector<Candidate>& opponent,
         ktSimpleMove checkMove(checker->from, checker->to, checker->positionalVal);
         const std::vector<std::uint8_t> block = _getBlockAttackSquares(checkMove);
         std::erase_if(result, [&](const Candidate& c) {
-            return c.to != illegalCellIndex && !holds(block, c.to) &&
+            return c.to != illegalCellIndex && !holds(block, c.to) && c.kind != ktMoveKind::EnPassant &&
                    rules::pieceType(squares[c.from]) != kKing;
         });
     } else {
         std::erase_if(result, [&](const Candidate& c) {
-            return c.from < illegalCellIndex && rules::pieceType(squares[c.from]) != kKing;
+            return c.from < illegalCellIndex && c.kind != ktMoveKind::EnPassant &&
+                   rules::pieceType(squares[c.from]) != kKing;
         });
     }
 }
@@ -395,17 +394,16 @@ bool ktBoard::_verifyKingSafeAfter(const ktMovePtr& testMove) {
             }
         }
     }
-    const bool legal = kingSquare == illegalCellIndex || !_pseudoMovesReach(_whiteTurnToMove, kingSquare);
+    const bool legal = kingSquare == illegalCellIndex || !isSquareAttacked(kingSquare, _whiteTurnToMove);
     revert();
     return legal;
 }
 
 bool ktBoard::isChecked(bool asWhite) {
-    _collectLegalMoves(!asWhite, false, _replyScratch);
-    for (const Candidate& c : _replyScratch) {
-        if (c.to != illegalCellIndex && rules::pieceType(squares[c.to]) == kKing) return true;
-    }
-    return false;
+    // The search it replaced set the en passant pair; callers may still read it.
+    _updateEnPassant();
+    const std::uint8_t king = _kingSquare(asWhite);
+    return king != illegalCellIndex && isSquareAttacked(king, !asWhite);
 }
 
 std::vector<std::uint8_t> ktBoard::_getFullRayFor(const ktMoveSet& set, std::uint8_t includesIndex) {

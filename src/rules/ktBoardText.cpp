@@ -52,19 +52,25 @@ std::string ktBoard::boardToFEN() const {
             : rules::kSharedSquareNames[b->_enPassantSquare];
     text += ' ';
 
+    // Every pawn move resets the clock, a promotion too (its square then holds the new piece).
     auto d = b->duplicate();
     int count = 0;
+    bool reset = false;
     while (!d->moves.empty()) {
         const ktSimpleMove& last = *d->moves.back();
-        const bool pawn =
-            last.to < d->squares.size() && rules::pieceType(d->squares[last.to]) == rules::kPawn;
-        if (pawn || last.capturedType != rules::kEmpty) break;
+        const bool pawn = last.queened || (last.to < d->squares.size() &&
+                                           rules::pieceType(d->squares[last.to]) == rules::kPawn);
+        if (pawn || last.capturedType != rules::kEmpty) {
+            reset = true;
+            break;
+        }
         ++count;
         d->revert();
     }
+    if (!reset) count += _halfmoveClockAtStart;
     text += std::to_string(count);
     text += ' ';
-    text += std::to_string(b->moves.size() / 2 + 1);
+    text += std::to_string((_pliesBeforeHistory + static_cast<std::int32_t>(b->moves.size())) / 2 + 1);
     return text;
 }
 

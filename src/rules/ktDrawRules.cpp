@@ -76,6 +76,8 @@ int pliesSinceCaptureOrPawnMove(const ktBoard& board) {
         b->revert();
         ++plies;
     }
+    // A game set up from FEN text carries the clock of the plies before its history.
+    if (b->moves.empty()) plies += board._halfmoveClockAtStart;
     return plies;
 }
 
@@ -94,6 +96,7 @@ DrawRule drawByRule(const ktBoard& board) {
         // Only the same side can be to move in the same position.
         if (seen < 3 && plies % 2 == 0 && positionKeyOf(*b) == now) ++seen;
     }
+    if (b->moves.empty()) plies += board._halfmoveClockAtStart;
     if (seen >= 3) return DrawRule::ThreefoldRepetition;
     if (plies >= 100) return DrawRule::FiftyMoveRule;
     return DrawRule::None;

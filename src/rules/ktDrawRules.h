@@ -32,7 +32,8 @@ PositionKey positionKeyOf(ktBoard& board);
 // bishop on squares of one colour.
 bool insufficientMaterial(const std::vector<PieceCode>& squares);
 
-// Plies at the end of the history without a capture or a pawn move.
+// Plies without a capture or a pawn move: those at the end of the history, plus the clock of a FEN
+// start when the history has none.
 int pliesSinceCaptureOrPawnMove(const ktBoard& board);
 
 // The draw by rule that holds in the board's current position, if any; stalemate and mate are the

@@ -7,10 +7,11 @@
 
 #include "app/GameController.h"
 #include "board_view/ChessUtils.h"
+#include "pgn/PgnReplay.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "rules/RulesFen.h"
-#include "rules/ktDrawRules.h"
+#include "rules/ktGameOutcome.h"
 #include "session/ChessProgressUtils.h"
 #include "session/SavedGameClock.h"
 #include "settings/GameModeNames.h"
@@ -42,15 +43,19 @@ int bestTimeOf(const GameInfo& info, GameModeType mode) {
     return 0;
 }
 
-const char* drawReasonText(rules::DrawRule rule) {
-    switch (rule) {
-        case rules::DrawRule::ThreefoldRepetition:
+// The reason the result window shows for a drawn outcome; empty for the others.
+const char* drawReasonText(rules::GameOutcome outcome) {
+    switch (outcome) {
+        case rules::GameOutcome::Stalemate:
+            return "Stalemate";
+        case rules::GameOutcome::ThreefoldRepetition:
             return "Threefold repetition";
-        case rules::DrawRule::FiftyMoveRule:
+        case rules::GameOutcome::FiftyMoveRule:
             return "Fifty-move rule";
-        case rules::DrawRule::InsufficientMaterial:
+        case rules::GameOutcome::InsufficientMaterial:
             return "Insufficient material";
-        case rules::DrawRule::None:
+        case rules::GameOutcome::Playing:
+        case rules::GameOutcome::Checkmate:
             break;
     }
     return "";
@@ -149,6 +154,8 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
         }
     }
 
+    playScript();
+
     const auto avatar1 = ChessUtils::getPieceResouce(playerIsWhite ? 6 : -6);
     const auto avatar2 = ChessUtils::getPieceResouce(playerIsWhite ? -6 : 6);
     if (_gameUI) {
@@ -186,7 +193,6 @@ void GameplayController::RefreshView() {
     refreshGameExtras();
 
     if (CheckEndGame() || CheckStalemate()) return;
-    if (playScriptedMove()) return;
 
     if (IsPlayerTurnToMove() || is2Players()) {
         writeSnapshot(false);
@@ -224,21 +230,30 @@ void GameplayController::computerTurn() {
     });
 }
 
-bool GameplayController::playScriptedMove() {
-    while (!_script.empty()) {
-        const std::string text = _script.front();
-        _script.pop_front();
-        const ktMovePtr move = AIAgent::_moveFromText(*_gameLogic, text);
+void GameplayController::playScript() {
+    _drawRulesFrom = 0;
+    if (_script.empty()) return;
+    // A game shown from scripted moves was not played here: it sets no best time.
+    _bestTimeAllowed = false;
+    // Played as written, an under-promotion included, whatever the promotion setting asks of the
+    // player; all at once, so that even a long game is there at the first frame.
+    const bool any = _gameLogic->promotionToAny;
+    _gameLogic->promotionToAny = true;
+    for (const std::string& text : _script) {
+        std::string error;
+        const int ply = static_cast<int>(_gameLogic->moves.size() - _setupPlies) + 1;
+        const ktMovePtr move = pgn::findWrittenMove(*_gameLogic, text, ply, error);
         if (!move) {
-            platform::Log::debug("scripted move not legal here: " + text);
-            _script.clear();
-            return false;
+            platform::Log::debug("scripted move not played: " + error);
+            break;
         }
-        // Replayed moves are not a person's: the clock waits for the first real one.
-        MakeMove(move);
-        return true;
+        _gameLogic->move(move);
+        lastMove = move;
     }
-    return false;
+    _gameLogic->promotionToAny = any;
+    _script.clear();
+    // The players of the moves did not claim a draw they passed: the rules see only what comes next.
+    _drawRulesFrom = _gameLogic->moves.size() + 1;
 }
 
 void GameplayController::writeSnapshot(bool emptyHistory) {
@@ -362,9 +377,8 @@ void GameplayController::Update(float deltaTime) {
 }
 
 bool GameplayController::CheckEndGame() {
-    const bool side = _gameLogic->whiteTurnToMove();
-    const bool checked = _gameLogic->isChecked(side);
-    const bool mated = checked && _gameLogic->findStrictLegalMoves(side).empty();
+    const bool checked = _gameLogic->isChecked(_gameLogic->whiteTurnToMove());
+    const bool mated = rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate;
     if (checked) {
         SoundController::PlayChecked();
         // On mate the result window says it; a toast over it would only hide its title.
@@ -379,15 +393,10 @@ bool GameplayController::CheckEndGame() {
 }
 
 bool GameplayController::CheckStalemate() {
-    // The board's own outcome test also applies its repeated-move rule, which can call a draw where no
-    // position repeated; the game uses the rules of chess instead.
-    std::string reason;
-    const bool side = _gameLogic->whiteTurnToMove();
-    if (!_gameLogic->isChecked(side) && _gameLogic->findStrictLegalMoves(side).empty()) {
-        reason = "Stalemate";
-    } else {
-        reason = drawReasonText(rules::drawByRule(*_gameLogic));
-    }
+    const rules::GameOutcome outcome = rules::gameOutcome(*_gameLogic);
+    // A draw by rule that the scripted moves passed was not claimed: only a later move ends the game.
+    if (outcome != rules::GameOutcome::Stalemate && _gameLogic->moves.size() < _drawRulesFrom) return false;
+    const std::string reason = drawReasonText(outcome);
     if (reason.empty()) return false;
     _gameTime->Stop();
     ShowEndGame(reason);
@@ -397,7 +406,7 @@ bool GameplayController::CheckStalemate() {
 void GameplayController::ShowEndGame(const std::string& drawReason) {
     if (!drawReason.empty()) {
         finishGame(pgn::Result::Draw, drawReason, drawReason);
-    } else if (_gameLogic->isChecked(_gameLogic->whiteTurnToMove())) {
+    } else if (rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate) {
         // The side to move is mated.
         finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins,
                    "by checkmate", "Checkmate");

@@ -192,7 +192,8 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     void resumeClock();
     void refreshUndoButton();
     void computerTurn();
-    bool playScriptedMove();
+    // Plays the scripted moves (--moves, a PGN file's) on the board at once.
+    void playScript();
     void recordBestTime(float seconds);
     void leaveToMenu(bool withFade);
     void cancelSearch();
@@ -223,6 +224,8 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool _personMoved = false;
     bool _bestTimeAllowed = true;
     std::deque<std::string> _script;
+    // Draws by rule end the game only once the history is this long: not in the scripted moves.
+    std::size_t _drawRulesFrom = 0;
     PlyHistory _history;
     int _reviewPly = -1;  // the position shown instead of the game's, -1 for none
     bool _resultAside = false;

@@ -39,8 +39,9 @@ void GameplayController::connectGameExtras() {
 
 void GameplayController::refreshGameExtras() {
     if (!_gameLogic) return;
-    _history.rebuild(_gameLogic->moves);
-    if (moveListView) moveListView->SetMoves(sanOf(_history));
+    _history.rebuild(_startFen, playedMoves());
+    if (moveListView)
+        moveListView->SetMoves(sanOf(_history), _history.firstMoveNumber(), _history.blackMovesFirst());
     // Between two players the board can turn to whoever moves next.
     if (_gameView && is2Players() && gameInfo().FlipBoard != 0 && !isReviewing())
         _gameView->SetWhiteAtBottom(_gameLogic->whiteTurnToMove());

@@ -28,8 +28,6 @@ void GameplayController::Start() {
     const bool resume = !fresh && snapshot && !snapshot->movesHistory.empty() &&
                         snapshot->difficutly == static_cast<std::int32_t>(mode());
     Init(resume ? snapshot : nullptr);
-    // A game shown from scripted moves was not played here: it sets no best time.
-    if (!_script.empty()) _bestTimeAllowed = false;
 
     engine::Ref<GameplayController> self(this);
     if (_gameUI) {

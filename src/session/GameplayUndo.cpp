@@ -1,4 +1,6 @@
 // Taking moves back and starting again on the same screen.
+#include <algorithm>
+
 #include "session/GameplayController.h"
 #include "shell/ads/AdManager.h"
 
@@ -38,6 +40,8 @@ void GameplayController::Undo() {
         _gameLogic->revert();
     }
     invalidateTurn();
+    // The next move is one a player makes here: the draw rules see it.
+    _drawRulesFrom = std::min(_drawRulesFrom, _gameLogic->moves.size() + 1);
     if (_gameView) {
         _gameView->KillAllRunningTween();
         _gameView->RefreshBoard(_gameLogic->squares);
@@ -74,6 +78,7 @@ void GameplayController::PlayAgain() {
     // Played again from the start position, the game is an ordinary one of its level.
     _startFen.clear();
     _setupPlies = 0;
+    _drawRulesFrom = 0;
     if (vsAI()) cancelSearch();
     RefreshView();
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "pgn/PgnReplay.h"
-#include "pgn/PgnWriter.h"
 #include "rules/ktBoard.h"
+#include "rules/ktCoordinateMoves.h"
 
 namespace {
 
@@ -34,37 +33,63 @@ int PlyHistory::pieceValue(int code) {
     }
 }
 
-void PlyHistory::rebuild(const ktMoveList& history) {
+void PlyHistory::start(const std::string& startFen) {
+    _startFen = startFen;
+    _played.clear();
     _records.assign(1, PlyRecord{});
     _captured.clear();
-    pgn::Replay replay;
     std::string error;
-    if (!replay.start("", error)) return;
-    _records[0].squares = replay.board().squares;
-    for (const std::string& text : pgn::coordinateMoves(history)) {
-        const ktMovePtr m = pgn::findCoordinateMove(replay, text, error);
-        if (!m) break;
-        PlyRecord r;
-        r.san = replay.play(m);
-        r.squares = replay.board().squares;
-        r.moveSquares = {m->from, m->to};
-        if (m->kind() == ktMoveKind::Castling) {
-            const auto& castle = static_cast<const ktCastlingMove&>(*m);
-            r.moveSquares.push_back(castle.secondFrom);
-            r.moveSquares.push_back(castle.secondTo);
-        }
-        const bool whiteToMove = replay.whiteToMove();
-        if (replay.board().isChecked(whiteToMove)) r.checkedKing = kingSquare(r.squares, whiteToMove);
-        _captured.push_back(m->capturedType);
-        _records.push_back(std::move(r));
+    _started = _replay.start(startFen, error);
+    if (!_started) return;
+    _firstMoveNumber = _replay.moveNumber();
+    _blackMovesFirst = !_replay.whiteToMove();
+    PlyRecord& first = _records[0];
+    first.squares = _replay.board().squares;
+    if (_replay.board().isChecked(!_blackMovesFirst))
+        first.checkedKing = kingSquare(first.squares, !_blackMovesFirst);
+}
+
+bool PlyHistory::add(const ktMovePtr& move) {
+    std::string error;
+    const ktMovePtr m = pgn::findCoordinateMove(_replay, rules::coordinateText(*move), error);
+    if (!m) return false;
+    PlyRecord r;
+    r.san = _replay.play(m);
+    r.squares = _replay.board().squares;
+    r.moveSquares = {m->from, m->to};
+    if (m->kind() == ktMoveKind::Castling) {
+        const auto& castle = static_cast<const ktCastlingMove&>(*m);
+        r.moveSquares.push_back(castle.secondFrom);
+        r.moveSquares.push_back(castle.secondTo);
     }
+    const bool whiteToMove = _replay.whiteToMove();
+    if (_replay.board().isChecked(whiteToMove)) r.checkedKing = kingSquare(r.squares, whiteToMove);
+    _captured.push_back(m->capturedType);
+    _records.push_back(std::move(r));
+    _played.push_back(move);
+    return true;
+}
+
+void PlyHistory::rebuild(const std::string& startFen, const ktMoveList& played) {
+    // A game that only went on keeps what was replayed; one taken back or begun anew starts over.
+    const bool goesOn = _started && startFen == _startFen && played.size() >= _played.size() &&
+                        std::equal(_played.begin(), _played.end(), played.begin());
+    if (!goesOn) start(startFen);
+    if (!_started) return;
+    for (std::size_t i = _played.size(); i < played.size(); ++i)
+        if (!add(played[i])) break;
 }
 
 std::string PlyHistory::numberedText() const {
     std::string out;
     for (int ply = 1; ply <= plies(); ++ply) {
         if (!out.empty()) out += ' ';
-        if (ply % 2 == 1) out += std::to_string((ply + 1) / 2) + ". ";
+        // Counted from White's move of the first move number, as the game's own plies are.
+        const int half = ply - 1 + (_blackMovesFirst ? 1 : 0);
+        if (half % 2 == 0)
+            out += std::to_string(_firstMoveNumber + half / 2) + ". ";
+        else if (ply == 1)
+            out += std::to_string(_firstMoveNumber) + "... ";
         out += at(ply).san;
     }
     return out;

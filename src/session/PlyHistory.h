@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pgn/PgnReplay.h"
 #include "rules/types.h"
 
 struct PlyRecord {
@@ -25,13 +26,18 @@ struct Material {
 
 class PlyHistory {
   public:
-    // Replays `history` from the standard start. Entry 0 is the start position; entry N the position
-    // after ply N. A history that does not replay (it always should) stops at its last good move.
-    void rebuild(const ktMoveList& history);
+    // Replays `played` from the position `startFen` (the standard start when empty). Entry 0 is that
+    // position; entry N the position after ply N. A history that does not replay (it always should)
+    // stops at its last good move. Moves added since the last call are all that is replayed.
+    void rebuild(const std::string& startFen, const ktMoveList& played);
 
     int plies() const { return static_cast<int>(_records.size()) - 1; }
+    // The number of the first move, and whether Black makes it (a game from a position).
+    int firstMoveNumber() const { return _firstMoveNumber; }
+    bool blackMovesFirst() const { return _blackMovesFirst; }
     const PlyRecord& at(int ply) const { return _records[static_cast<std::size_t>(ply)]; }
-    // "1. e4 e5 2. Nf3": the numbered text of the whole game, as the move list reads.
+    // "1. e4 e5 2. Nf3" ("80... Kd7 81. Rb2" from a position): the numbered text of the whole game, as
+    // the move list reads.
     std::string numberedText() const;
     // The material after `ply` moves.
     Material materialAt(int ply) const;
@@ -39,6 +45,15 @@ class PlyHistory {
     static int pieceValue(int code);
 
   private:
+    void start(const std::string& startFen);
+    bool add(const ktMovePtr& move);
+
+    std::string _startFen;
+    ktMoveList _played;  // the records replayed, as the game shares them
+    pgn::Replay _replay;
+    bool _started = false;
+    int _firstMoveNumber = 1;
+    bool _blackMovesFirst = false;
     std::vector<PlyRecord> _records{PlyRecord{}};
     std::vector<int> _captured;  // per ply: the piece code the move took, 0 for none
 };

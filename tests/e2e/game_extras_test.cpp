@@ -273,6 +273,9 @@ TEST_F(GameExtrasTest, PgnAndFenOptions) {
     const std::string damaged = writeFile("damaged.pgn", "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Qx9 *\n");
     const std::string fenTag =
         writeFile("fen.pgn", "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n\n*\n");
+    // A king that could be taken: the file and the option get the one verdict.
+    const std::string open = "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1";
+    const std::string openTag = writeFile("open.pgn", "[FEN \"" + open + "\"]\n\n1. Rxe8 *\n");
     const struct {
         std::vector<std::string> words;
         const char* says;  // part of the refusal; empty when the line is accepted
@@ -284,7 +287,10 @@ TEST_F(GameExtrasTest, PgnAndFenOptions) {
         {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "--mode", "easy"},
          "Easy plays from the start position"},
         {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"}, ""},
-        {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w"}, "not FEN"},
+        {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w"}, ""},
+        {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 x - - 0 1"}, "not FEN"},
+        {{"--fen", open}, "not a position a game reaches: Black is in check with White to move"},
+        {{"--pgn", openTag}, "FEN tag: not a position a game reaches: Black is in check with White to move"},
         {{"--fen", "4k3/8/8/8/8/8/8/4K2K w - - 0 1", "--mode", "expert"}, "not a position a game reaches"},
         {{"--fen", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "--moves", "e2e4", "--mode", "two"},
          "give one of them"},

@@ -169,85 +169,99 @@ TEST(PgnReader, ReadsBackWhatTheWriterWrites) {
     }
 }
 
-TEST(PgnReader, SkipsCommentsVariationsAndMarks) {
+// Every text the reader takes or refuses. A text it takes gives its moves, its result and the warnings
+// (joined by " | "); a refused one names the line of the fault.
+TEST(PgnReader, ReadsTheMainLineOrNamesTheFault) {
+    using namespace std::string_view_literals;
     struct Case {
         const char* what;
-        const char* text;
-        const char* moves;
+        std::string_view text;
+        const char* moves;  // null: refused
         const char* result;
+        const char* says;  // the warnings, or a part of the refusal
+        int line = 0;      // of the refusal
     } cases[] = {
         {"everything a main line may carry",
          "% exported by hand\n"
          "[Event \"Test\"]\n[Result \"1-0\"]\n\n"
          "1. e4 {best by test} e5 (1... c5 2. Nf3 (2. c3 {the Alapin)} d6) d5) 2. Nf3 $1 Nc6!? ; comment\n"
-         "3. Bb5 a6 4.Ba4 Nf6 5. O-O! Be7?! 6. Re1 b5 7. Bb3 d6 8. c3 O-O *",
-         "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8", "1-0"},
-        {"other spellings of moves", "1.e4 d5 2.exd5 Qxd5 3.Nc3 Qa5 4.d4 c6 5.Nf3 Bg4 6.Bf2 0-0-0", nullptr,
-         nullptr},
-        {"no tags, result from the movetext", "1. f3 e5 2. g4 Qh4# 0-1", "f2f3 e7e5 g2g4 d8h4", "0-1"},
-        {"only the first game", "1. e4 e5 *\n\n[Event \"Second\"]\n\n1. d4 d5 *", "e2e4 e7e5", "*"},
-        {"a second game without a result before it", "1. e4 e5\n\n[Event \"Second\"]\n\n1. d4 d5 *",
-         "e2e4 e7e5", "*"},
+         "3. Bb5 a6 4.Ba4 Nf6 5. O-O! Be7?! 6. Re1 b5 7. Bb3 d6 8. c3 O-O 1-0",
+         "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8", "1-0", ""},
+        {"castling with zeros",
+         "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 4. d4 c6 5. Nf3 Bg4 6. Be2 Nd7 7. 0-0 0-0-0",
+         "e2e4 d7d5 e4d5 d8d5 b1c3 d5a5 d2d4 c7c6 g1f3 c8g4 f1e2 b8d7 e1g1 e8c8", "*", ""},
+        {"no tags, result from the moves", "1. f3 e5 2. g4 Qh4# 0-1", "f2f3 e7e5 g2g4 d8h4", "0-1", ""},
+        {"only the first game", "1. e4 e5 *\n\n[Event \"Second\"]\n\n1. d4 d5 *", "e2e4 e7e5", "*", ""},
         {"promotions in every form", "[FEN \"8/P6k/8/8/8/8/1p5K/8 w - - 0 1\"]\n1. a8=N b1Q 2. Nb6 Qb2+ *",
-         "a7a8n b2b1q a8b6 b1b2", "*"},
+         "a7a8n b2b1q a8b6 b1b2", "*", ""},
         {"a black move after a comment with its number", "1. e4 {a comment} 1... e5 2. Nf3 *",
-         "e2e4 e7e5 g1f3", "*"},
+         "e2e4 e7e5 g1f3", "*", ""},
+        {"a byte order mark, comments between tags, lines ended by \\r\\n and \\r",
+         "\xEF\xBB\xBF[Event \"x\"]\r\n{exported}\r\n[Site \"y\"]\r; note\r[Result \"*\"]\r\n\r\n1. e4 e5 *",
+         "e2e4 e7e5", "*", ""},
+        {"marks that disagree with the moves", "1. e4 e5 2. Qh5+ Nc6 3. Bc4 Nf6 4. Qxf7 *",
+         "e2e4 e7e5 d1h5 b8c6 f1c4 g8f6 h5f7", "*",
+         "line 1: 'Qh5+' (White at move 2) is marked '+' but gives no check | "
+         "line 1: 'Qxf7' (White at move 4) mates but is not marked '#' | "
+         "line 1: the result is '*' but the moves end in mate: '1-0'"},
+        {"a result tag against a stalemate and against the moves' own",
+         "[Result \"1-0\"]\n[FEN \"7k/8/6Q1/8/8/8/8/K7 w - - 0 1\"]\n\n1. Qf7 0-1", "g6f7", "1-0",
+         "line 4: the Result tag says '1-0' but the moves end with '0-1' | "
+         "line 4: the result is '1-0' but the moves end in a draw: '1/2-1/2'"},
+        {"illegal move", "[Event \"x\"]\n\n1. e4 e5\n2. Ke3 *", nullptr, nullptr,
+         "illegal move 'Ke3' for White at move 2", 4},
+        {"not a move", "1. e4 e5\n2. Zf3 *", nullptr, nullptr, "'Zf3' is not a move", 2},
+        {"ambiguous move", "1. Nf3 a6 2. d4 a5\n3. Nd2 *", nullptr, nullptr, "ambiguous move 'Nd2'", 2},
+        {"a move after the others' spellings", "1.e4 d5 2.exd5 Qxd5 3.Nc3 Qa5 4.d4 c6 5.Nf3 Bg4 6.Bf2",
+         nullptr, nullptr, "'Bf2'", 1},
+        {"comment not closed", "1. e4\n{ never\nclosed", nullptr, nullptr, "comment", 2},
+        {"variation not closed", "1. e4 (1. d4\nd5 2. c4", nullptr, nullptr, "variation", 1},
+        {"stray closing bracket", "1. e4 e5 ) 2. Nf3", nullptr, nullptr, "')'", 1},
+        {"malformed tag", "[Event \"x\"]\n[Site x]\n\n1. e4", nullptr, nullptr, "malformed tag", 2},
+        {"unterminated tag value", "[Event \"x\n\n1. e4", nullptr, nullptr, "malformed tag", 1},
+        {"a tag inside the moves", "[Event \"x\"]\r\n\r\n1. e4 e5\r\n\r\n[Event \"Second\"]\r\n\r\n1. d4 *",
+         nullptr, nullptr, "'[' inside the moves", 5},
+        {"lines ended by \\r alone", "[Event \"x\"]\r\r1. e4 e5\r2. Ke3 *", nullptr, nullptr, "'Ke3'", 4},
+        {"bad FEN tag", "[Event \"x\"]\n[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4", nullptr, nullptr,
+         "FEN tag: not FEN", 2},
+        {"a FEN tag where the side not to move is in check",
+         "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\"]\n\n1. Rxe8 *", nullptr, nullptr,
+         "FEN tag: not a position a game reaches", 2},
+        {"empty text", "  \n\n", nullptr, nullptr, "no PGN game", 3},
+        {"NAG without a number", "1. e4 $ e5", nullptr, nullptr, "'$'", 1},
+        {"a NUL byte", "1. e4\n\0 e5"sv, nullptr, nullptr, "is not a move", 2},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         pgn::PgnGame game;
         std::string error;
         const bool ok = pgn::readGame(c.text, game, error);
         if (!c.moves) {
-            // 6.Bf2 is not legal: the spellings before it were all read.
-            EXPECT_FALSE(ok) << c.what;
-            EXPECT_NE(error.find("'Bf2'"), std::string::npos) << error;
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << error;
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
             continue;
         }
-        ASSERT_TRUE(ok) << c.what << ": " << error;
-        EXPECT_EQ(join(game.moves), c.moves) << c.what;
-        EXPECT_EQ(game.result, c.result) << c.what;
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(join(game.moves), c.moves);
+        EXPECT_EQ(game.result, c.result);
+        std::string warnings;
+        for (const auto& w : game.warnings) warnings += (warnings.empty() ? "" : " | ") + w;
+        EXPECT_EQ(warnings, c.says);
     }
 }
 
-TEST(PgnReader, AcceptsCastlingWithZeros) {
+// A game past the longest one read is refused at the ply that passes it; one of that length is read.
+TEST(PgnReader, RefusesAGameLongerThanTheLimit) {
+    std::string text;
+    for (std::size_t ply = 0; ply < pgn::kMaxPlies; ++ply)
+        text += (ply % 4 == 0 ? "Nf3 " : ply % 4 == 1 ? "Nf6 " : ply % 4 == 2 ? "Ng1 " : "Ng8 ");
     pgn::PgnGame game;
     std::string error;
-    ASSERT_TRUE(pgn::readGame("1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 4. d4 c6 5. Nf3 Bg4 6. Be2 Nd7 7. 0-0 0-0-0",
-                              game, error))
-        << error;
-    EXPECT_EQ(game.moves[12], "e1g1");
-    EXPECT_EQ(game.moves[13], "e8c8");
-    EXPECT_EQ(join(std::vector<std::string>(game.san.end() - 2, game.san.end())), "O-O O-O-O");
-}
-
-TEST(PgnReader, RefusesDamagedTextNamingTheLine) {
-    using namespace std::string_view_literals;
-    struct Case {
-        const char* what;
-        std::string_view text;
-        int line;
-        const char* says;
-    } cases[] = {
-        {"illegal move", "[Event \"x\"]\n\n1. e4 e5\n2. Ke3 *", 4, "illegal move 'Ke3' for White at move 2"},
-        {"not a move", "1. e4 e5\n2. Zf3 *", 2, "'Zf3' is not a move"},
-        {"ambiguous move", "1. Nf3 a6 2. d4 a5\n3. Nd2 *", 2, "ambiguous move 'Nd2'"},
-        {"comment not closed", "1. e4\n{ never\nclosed", 2, "comment"},
-        {"variation not closed", "1. e4 (1. d4\nd5 2. c4", 1, "variation"},
-        {"stray closing bracket", "1. e4 e5 ) 2. Nf3", 1, "')'"},
-        {"malformed tag", "[Event \"x\"]\n[Site x]\n\n1. e4", 2, "malformed tag"},
-        {"unterminated tag value", "[Event \"x\n\n1. e4", 1, "malformed tag"},
-        {"bad FEN tag", "[Event \"x\"]\n[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4", 2, "FEN"},
-        {"empty text", "  \n\n", 3, "no PGN game"},
-        {"NAG without a number", "1. e4 $ e5", 1, "'$'"},
-        {"a NUL byte", "1. e4\n\0 e5"sv, 2, "is not a move"},
-    };
-    for (const auto& c : cases) {
-        pgn::PgnGame game;
-        std::string error;
-        EXPECT_FALSE(pgn::readGame(c.text, game, error)) << c.what;
-        EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << c.what << ": " << error;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
-    }
+    ASSERT_TRUE(pgn::readGame(text, game, error)) << error;
+    EXPECT_EQ(game.moves.size(), pgn::kMaxPlies);
+    EXPECT_FALSE(pgn::readGame(text + "Nf3 *", game, error));
+    EXPECT_NE(error.find("12000 plies"), std::string::npos) << error;
 }
 
 TEST(GameFiles, EachGameGetsItsOwnFile) {

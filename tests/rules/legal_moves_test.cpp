@@ -100,7 +100,8 @@ TEST(LegalMoves, PinsAndChecksFilterTheMoves) {
     }
 }
 
-TEST(LegalMoves, KingMovesThatOnlyTheStrictStageRefuses) {
+// The first stage already asks whether the king's target is attacked, with the king lifted off its square.
+TEST(LegalMoves, KingStepsIntoAttackAreRefusedByBothStages) {
     struct Case {
         const char* name;
         const char* position;
@@ -110,20 +111,21 @@ TEST(LegalMoves, KingMovesThatOnlyTheStrictStageRefuses) {
         {"capture of a defended piece", "k3r3/8/8/8/8/8/4n3/4K3", "e1e2"},
         {"step back along the checking line", "4r2k/8/8/8/8/8/4K3/8", "e2e1"},
         {"castling onto a square a pawn takes", "r3k2r/8/8/8/8/8/7p/R3K2R", "e1g1"},
+        {"step onto a square a pawn takes", "k7/8/8/8/8/3p4/8/4K3", "e1e2"},
     };
     for (const auto& c : cases) {
         auto b = boardFrom(c.position, true);
-        EXPECT_TRUE(contains(b->findLegalMoves(true, false), c.move)) << c.name;
+        EXPECT_FALSE(contains(b->findLegalMoves(true, false), c.move)) << c.name;
         EXPECT_FALSE(contains(b->findStrictLegalMoves(true), c.move)) << c.name;
     }
 }
 
-TEST(LegalMoves, EnPassantOfACheckingPawnIsFilteredOut) {
+TEST(LegalMoves, EnPassantTakesACheckingPawn) {
     auto b = boardFrom("7k/4p3/8/3P4/5K2/8/8/8", false);
     playRecord(*b, "e7", "e5");
     ASSERT_TRUE(b->isChecked(true));
     const auto list = b->findStrictLegalMoves(true);
-    EXPECT_FALSE(contains(list, "d5e6"));
+    EXPECT_TRUE(contains(list, "d5e6"));
     EXPECT_TRUE(contains(list, "f4e5"));
 }
 
@@ -147,7 +149,7 @@ TEST(LegalMoves, EnPassantThatExposesTheKingIsRefused) {
         auto b = boardFrom(c.position, false);
         playRecord(*b, c.from, c.to);
         const auto squaresBefore = b->squares;
-        EXPECT_TRUE(contains(b->findLegalMoves(true, false), c.capture)) << c.name;
+        EXPECT_EQ(contains(b->findLegalMoves(true, false), c.capture), c.legal) << c.name;
         EXPECT_EQ(contains(b->findStrictLegalMoves(true), c.capture), c.legal) << c.name;
         EXPECT_EQ(b->squares, squaresBefore) << c.name;
         EXPECT_EQ(b->moves.size(), 1u) << c.name;
@@ -188,9 +190,11 @@ TEST(LegalMoves, CastlingIsWithheld) {
         {"free", "r3k2r/8/8/8/8/8/8/R3K2R", "", true, true},
         {"in check", "r3k2r/8/8/4q3/8/8/8/R3K2R", "", false, false},
         {"crossing square occupied", "r3k2r/8/8/8/8/8/8/RN2K2R", "", true, false},
-        {"opponent reaches b1, which the king does not cross", "r3k2r/8/8/1r6/8/8/8/R3K2R", "", true, false},
-        {"opponent reaches f1", "r3k2r/8/8/5r2/8/8/8/R3K2R", "", false, true},
-        {"a pawn's diagonal attack does not count", "r3k2r/8/8/8/8/8/4p3/R3K2R", "", true, true},
+        {"b1 attacked: the king does not cross it", "r3k2r/8/8/1r6/8/8/8/R3K2R", "", true, true},
+        {"rook's square attacked", "r3k2r/8/8/4b3/8/8/8/R3K2R", "", true, true},
+        {"f1 attacked", "r3k2r/8/8/5r2/8/8/8/R3K2R", "", false, true},
+        {"destination c1 attacked", "r3k2r/8/8/2r5/8/8/8/R3K2R", "", true, false},
+        {"a pawn attacks d1 and f1", "r3k2r/8/8/8/8/8/4p3/R3K2R", "", false, false},
         {"king moved and came back", "r3k2r/8/8/8/8/8/8/R3K2R", "e1e2 a8b8 e2e1 b8a8", false, false},
         {"rook moved and came back", "r3k2r/8/8/8/8/8/8/R3K2R", "h1h2 a8b8 h2h1 b8a8", false, true},
     };

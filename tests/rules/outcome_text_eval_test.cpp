@@ -2,8 +2,10 @@
 
 #include "RulesTestSupport.h"
 #include "platform/base/Log.h"
+#include "rules/RulesFen.h"
 #include "rules/ktBoard.h"
 #include "rules/ktCoordinateMoves.h"
+#include "rules/ktGameOutcome.h"
 #include "rules/ktNotation.h"
 
 using namespace rules_test;
@@ -66,6 +68,42 @@ TEST(Outcome, FiftyMovesAndMissingKing) {
     EXPECT_FALSE(noWhiteKing->KingIsDead(false));
 }
 
+// The one decision the game, the tools and the records take their end from.
+TEST(Outcome, GameOutcomeOfAPosition) {
+    using rules::GameOutcome;
+    const std::string shuttle = kShuttle;
+    struct Case {
+        const char* name;
+        const char* fen;  // empty: the start position
+        std::string moves;
+        GameOutcome outcome;
+    };
+    const Case cases[] = {
+        {"start", "", "", GameOutcome::Playing},
+        {"fool's mate", "", "f2f3 e7e5 g2g4 d8h4", GameOutcome::Checkmate},
+        {"stalemate", "7k/5K2/6Q1/8/8/8/8/8 b - - 0 1", "", GameOutcome::Stalemate},
+        {"the start for the third time", "", shuttle + shuttle, GameOutcome::ThreefoldRepetition},
+        {"the board's repeated-move rule alone ends nothing", "", shuttle + "b1c3 g8f6 c3b1 f6g8 " + shuttle,
+         GameOutcome::ThreefoldRepetition},
+        {"the first position had an en passant capture the others lack",
+         "4k3/8/8/8/3p4/8/4P3/4K1N1 w - - 0 1", "e2e4 e8d8 g1f3 d8e8 f3g1 e8d8 g1f3 d8e8 f3g1",
+         GameOutcome::Playing},
+        {"fifty moves counted on from the FEN's clock", "4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2b2",
+         GameOutcome::FiftyMoveRule},
+        {"a capture restarts the count", "4k3/8/8/8/8/8/r7/R3K3 w - - 99 80", "a1a2", GameOutcome::Playing},
+        {"mate on the hundredth ply is mate", "7k/8/6K1/8/8/8/8/R7 w - - 99 80", "a1a8",
+         GameOutcome::Checkmate},
+        {"king and knight against king", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "",
+         GameOutcome::InsufficientMaterial},
+    };
+    for (const auto& c : cases) {
+        auto b = *c.fen ? rulesBoardFromFEN(c.fen) : std::make_unique<ktBoard>();
+        ASSERT_TRUE(b) << c.name;
+        ASSERT_TRUE(play(*b, c.moves)) << c.name;
+        EXPECT_EQ(rules::gameOutcome(*b), c.outcome) << c.name;
+    }
+}
+
 TEST(Text, FenStrings) {
     struct Case {
         const char* moves;
@@ -88,6 +126,29 @@ TEST(Text, FenStrings) {
         EXPECT_EQ(b.squares, squares);
         EXPECT_EQ(b.moveCount, count);
         EXPECT_EQ(b.moves.size(), b.moves.size());
+    }
+}
+
+// A board set up from FEN text writes it back as it was, and its counters go on from the text's.
+TEST(Text, FenStartKeepsItsCounters) {
+    struct Case {
+        const char* fen;
+        const char* moves;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", "", nullptr},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "", nullptr},
+        {"4k3/8/8/8/8/8/8/4K2R b K - 7 33", "e8d8 h1h2", "3k4/8/8/8/8/8/7R/4K3 b - - 9 34"},
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2b2", "4k3/8/8/8/8/8/1R6/4K3 b - - 100 80"},
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "e1d2 e8d7 d2d3", "8/3k4/8/8/8/3K4/R7/8 b - - 102 81"},
+    };
+    for (const auto& c : cases) {
+        auto b = rulesBoardFromFEN(c.fen);
+        ASSERT_TRUE(b) << c.fen;
+        EXPECT_EQ(b->boardToFEN(), c.fen);
+        ASSERT_TRUE(play(*b, c.moves)) << c.fen;
+        EXPECT_EQ(b->boardToFEN(), c.after ? c.after : c.fen);
     }
 }
 

@@ -1,16 +1,134 @@
+// The rules board against the published perft suites, and against the mailbox engine's board node by node.
 #include <gtest/gtest.h>
 
-#include "rules/ktBoard.h"
+#include <algorithm>
+#include <set>
+#include <string>
 
-TEST(Perft, StartPosition) {
-    const std::uint64_t expected[] = {1, 20, 400, 8902, 197281};
+#include "ai/mailbox/ChessEngine.h"
+#include "rules/RulesFen.h"
+#include "rules/ktBoard.h"
+#include "rules/ktCoordinateMoves.h"
+
+namespace {
+
+struct Suite {
+    const char* name;
+    const char* fen;
+    std::vector<std::uint64_t> counts;  // depth 1, 2, ...
+};
+
+// The published leaf counts (promotions count once for each piece).
+const Suite kSuites[] = {
+    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {20, 400, 8902, 197281, 4865609}},
+    {"kiwipete",
+     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+     {48, 2039, 97862, 4085603}},
+    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {14, 191, 2812, 43238, 674624}},
+    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", {6, 264, 9467, 422333}},
+    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", {44, 1486, 62379, 2103487}},
+    {"position6",
+     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+     {46, 2079, 89890, 3894594}},
+    {"promotions", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", {24, 496, 9483, 182838}},
+};
+
+std::unique_ptr<ktBoard> suiteBoard(const Suite& s) {
+    auto board = rulesBoardFromFEN(s.fen);
+    if (board) board->promotionToAny = true;
+    return board;
+}
+
+// Depths up to 3 run everywhere; the deeper ones carry the slow label.
+class RulesPerft : public ::testing::TestWithParam<Suite> {};
+
+TEST_P(RulesPerft, ShallowMatchesPublished) {
+    const Suite& s = GetParam();
+    auto board = suiteBoard(s);
+    ASSERT_TRUE(board);
+    const auto before = board->squares;
+    for (std::size_t d = 1; d <= s.counts.size() && d <= 3; ++d)
+        EXPECT_EQ(board->perft(static_cast<int>(d)), s.counts[d - 1]) << s.name << " depth " << d;
+    EXPECT_EQ(board->squares, before);
+}
+
+TEST_P(RulesPerft, SlowDeepMatchesPublished) {
+    const Suite& s = GetParam();
+    auto board = suiteBoard(s);
+    ASSERT_TRUE(board);
+    for (std::size_t d = 4; d <= s.counts.size(); ++d)
+        EXPECT_EQ(board->perft(static_cast<int>(d)), s.counts[d - 1]) << s.name << " depth " << d;
+}
+
+// Walks the rules board and the mailbox board through the same tree, plyLeft plies below this node; at
+// every node visited the two strict legal sets must be equal. Returns false at the first node where they
+// differ, naming the line.
+bool sameLegalSets(ktBoard& rules, mailbox::ChessEngine& engine, int plyLeft, std::string& line) {
+    std::set<std::string> ours;
+    for (const auto& m : rules.findStrictLegalMoves(rules.whiteTurnToMove()))
+        ours.insert(rules::coordinateText(*m));
+    // The first stage, which the Easy level searches below its root, offers the same moves.
+    std::set<std::string> firstStage;
+    for (const auto& m : rules.findLegalMoves(rules.whiteTurnToMove(), false))
+        if (m->to != rules.illegalCellIndex) firstStage.insert(rules::coordinateText(*m));
+    if (firstStage != ours) {
+        line += " (the first stage differs)";
+        return false;
+    }
+    std::set<std::string> theirs;
+    for (const mailbox::Move& m : engine.LegalMoves()) theirs.insert(m.ToString().value_or("?"));
+    if (ours != theirs) {
+        std::string only;
+        for (const auto& t : ours)
+            if (!theirs.count(t)) only += " +" + t;
+        for (const auto& t : theirs)
+            if (!ours.count(t)) only += " -" + t;
+        line += " (rules board" + only + ")";
+        return false;
+    }
+    if (plyLeft == 0) return true;
+    const auto list = rules.findStrictLegalMoves(rules.whiteTurnToMove());
+    const auto engineMoves = engine.LegalMoves();
+    for (const auto& m : list) {
+        const std::string text = rules::coordinateText(*m);
+        const auto found = std::find_if(engineMoves.begin(), engineMoves.end(),
+                                        [&](const mailbox::Move& e) { return e.ToString() == text; });
+        rules.move(m);
+        engine.Make(*found);
+        const std::size_t at = line.size();
+        line += " " + text;
+        const bool same = sameLegalSets(rules, engine, plyLeft - 1, line);
+        engine.TakeBack();
+        rules.revert();
+        if (!same) return false;
+        line.resize(at);
+    }
+    return true;
+}
+
+void expectSameLegalSets(const Suite& s, int depth) {
+    auto board = suiteBoard(s);
+    ASSERT_TRUE(board);
+    mailbox::ChessEngine engine(1u);
+    ASSERT_TRUE(engine.Initialize(s.fen));
+    std::string line = s.name;
+    EXPECT_TRUE(sameLegalSets(*board, engine, depth - 1, line)) << line;
+}
+
+// The nodes of the tree to depth 3 (every move of it checked on both boards).
+TEST_P(RulesPerft, LegalSetsEqualTheMailboxBoards) {
+    expectSameLegalSets(GetParam(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suites, RulesPerft, ::testing::ValuesIn(kSuites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Perft, StartPositionLeavesTheBoardAsItWas) {
     ktBoard b;
-    for (int depth = 0; depth <= 4; ++depth) EXPECT_EQ(b.perft(depth), expected[depth]) << depth;
+    EXPECT_EQ(b.perft(0), 1u);
+    EXPECT_EQ(b.perft(3), 8902u);
     EXPECT_EQ(b.squares, ktBoard::defaultStartPosition);
     EXPECT_TRUE(b.moves.empty());
 }
 
-TEST(PerftSlow, StartPositionDepth5) {
-    ktBoard b;
-    EXPECT_EQ(b.perft(5), 4865609u);
-}
+}  // namespace

@@ -57,6 +57,28 @@ struct Reference {
 
     const ktMoveSet& table(int sq) { return b._findMoveSetFor(b.squares[sq], static_cast<std::uint8_t>(sq)); }
 
+    // Whether byWhite could capture a piece standing on square: a stand-in of the other side is put there
+    // and byWhite's pseudo-moves are generated.
+    bool attacked(int square, bool byWhite) {
+        const std::int8_t saved = b.squares[square];
+        b.squares[square] = static_cast<std::int8_t>(byWhite ? -3 : 3);
+        bool hit = false;
+        for (int i = 0; i < 64 && !hit; ++i) {
+            const int p = b.squares[i];
+            if (p == 0 || (p > 0) != byWhite) continue;
+            for (const auto& m : removeIllegal(table(i)))
+                if (m->to == square) hit = true;
+        }
+        b.squares[square] = saved;
+        return hit;
+    }
+
+    int kingOf(bool white) {
+        for (int i = 0; i < 64; ++i)
+            if (b.squares[i] == (white ? 6 : -6)) return i;
+        return -1;
+    }
+
     ktMoveList legal(bool asWhite, bool ignore) {
         b._enPassantSquare = b._enPassantCapturesOn = b.illegalCellIndex;
         if (!b.moves.empty()) {
@@ -118,9 +140,17 @@ struct Reference {
                     }
                 }
             }
-            if (shortC && has(right, e->to)) shortC = false;
-            if (longC && has(left, e->to)) longC = false;
         }
+        auto pathSafe = [&](int destination) {
+            const int start = asWhite ? b._whiteKingStart : b._blackKingStart;
+            for (int sq = start;; sq += destination > start ? 1 : -1) {
+                if (attacked(sq, !asWhite)) return false;
+                if (sq == destination) return true;
+            }
+        };
+        if (longC && !pathSafe(asWhite ? b._whiteKingLeftCastleTo : b._blackKingLeftCastleTo)) longC = false;
+        if (shortC && !pathSafe(asWhite ? b._whiteKingRightCastleTo : b._blackKingRightCastleTo))
+            shortC = false;
         if (longC) {
             result.push_back(std::make_shared<ktCastlingMove>(
                 asWhite ? b._whiteKingStart : b._blackKingStart,
@@ -154,12 +184,26 @@ struct Reference {
         });
         std::reverse(result.begin(), result.end());
         for (std::size_t j = result.size(); j-- > 0;) {
-            if (std::abs(b.squares[result[j]->from]) != 6) continue;
-            for (const auto& e : opp) {
-                if (e->to == result[j]->to && std::abs(b.squares[e->from]) != 1) {
-                    result.erase(result.begin() + static_cast<std::ptrdiff_t>(j));
-                    break;
-                }
+            const auto& m = *result[j];
+            if (m.from >= 64 || std::abs(b.squares[m.from]) != 6) continue;
+            const std::int8_t king = b.squares[m.from];
+            b.squares[m.from] = 0;
+            const bool unsafe = attacked(m.to, !asWhite);
+            b.squares[m.from] = king;
+            if (unsafe) result.erase(result.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+        if (!ignore) {
+            for (std::size_t j = result.size(); j-- > 0;) {
+                if (result[j]->kind() != ktMoveKind::EnPassant) continue;
+                const auto& e = static_cast<const ktEnPassantMove&>(*result[j]);
+                const auto saved = b.squares;
+                b.squares[e.to] = b.squares[e.from];
+                b.squares[e.from] = 0;
+                b.squares[e.attackingSquare] = 0;
+                const int king = kingOf(asWhite);
+                const bool unsafe = king >= 0 && attacked(king, !asWhite);
+                b.squares = saved;
+                if (unsafe) result.erase(result.begin() + static_cast<std::ptrdiff_t>(j));
             }
         }
         auto placeholder = [&] {
@@ -174,13 +218,15 @@ struct Reference {
                 const auto block = b._getBlockAttackSquares(*checkers[0]);
                 for (std::size_t j = result.size(); j-- > 0;) {
                     const auto& m = *result[j];
-                    if (m.to != b.illegalCellIndex && !has(block, m.to) && std::abs(b.squares[m.from]) != 6)
+                    if (m.to != b.illegalCellIndex && !has(block, m.to) &&
+                        m.kind() != ktMoveKind::EnPassant && std::abs(b.squares[m.from]) != 6)
                         result.erase(result.begin() + static_cast<std::ptrdiff_t>(j));
                 }
             } else {
                 for (std::size_t j = result.size(); j-- > 0;) {
                     const auto& m = *result[j];
-                    if (m.from < b.illegalCellIndex && std::abs(b.squares[m.from]) != 6)
+                    if (m.from < b.illegalCellIndex && m.kind() != ktMoveKind::EnPassant &&
+                        std::abs(b.squares[m.from]) != 6)
                         result.erase(result.begin() + static_cast<std::ptrdiff_t>(j));
                 }
             }
@@ -189,7 +235,7 @@ struct Reference {
         return result;
     }
 
-    // With the en passant mend of the project: an en passant capture is played and checked like a king move.
+    // An en passant capture is played and checked like a king move.
     bool verify(const ktMovePtr& m) {
         if (m->to == b.illegalCellIndex) return false;
         const bool king = std::abs(b.squares[m->from]) == 6;
@@ -214,9 +260,8 @@ struct Reference {
     }
 
     bool checked(bool asWhite) {
-        for (const auto& m : legal(!asWhite, false))
-            if (m->to != b.illegalCellIndex && std::abs(b.squares[m->to]) == 6) return true;
-        return false;
+        const int king = kingOf(asWhite);
+        return king >= 0 && attacked(king, !asWhite);
     }
 };
 

@@ -96,6 +96,32 @@ TEST_F(SessionTest, StalemateEndsWithItsReasonAndNoCheck) {
     EXPECT_FALSE(gc()->_gameTime->gameStart);
 }
 
+// The end comes from the rules kit's one outcome decision, counters of a FEN start included.
+TEST_F(SessionTest, AGameFromAPositionEndsAsTheLawsSay) {
+    const struct {
+        const char* fen;
+        const char* from;
+        const char* to;
+        const char* title;
+        const char* reason;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2", "b2", "Draw", "Fifty-move rule"},
+        {"k3r2R/p2N4/8/8/8/3B4/8/4K3 w - - 0 1", "d3", "e4", "White wins",
+         "by checkmate"},  // mate by a pinned piece's check
+    };
+    for (const auto& c : cases) {
+        GameplayController::startNewGame = true;
+        GameplayController::startFen = c.fen;
+        open(GameModeType::TWOPLAYER, 1);
+        ASSERT_TRUE(waitForHuman(10)) << c.fen;
+        ASSERT_FALSE(gc()->isGameOver()) << c.fen;
+        play(c.from, c.to);
+        EXPECT_TRUE(gc()->isGameOver()) << c.fen;
+        EXPECT_EQ(resultTitle(), c.title) << c.fen;
+        EXPECT_EQ(resultReason(), c.reason) << c.fen;
+    }
+}
+
 TEST_F(SessionTest, AWinRecordsTheBestTimeOfTheMode) {
     info().BestTimePvp = GameInfo::kNoBestTime;
     open(GameModeType::TWOPLAYER, 0);  // Player 1 plays black: white is mated

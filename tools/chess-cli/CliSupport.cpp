@@ -4,7 +4,8 @@
 #include <charconv>
 #include <iostream>
 
-#include "rules/ktCoordinateMoves.h"
+#include "ai/agent/FenCheck.h"
+#include "rules/RulesFen.h"
 #include "rules/ktCoordinateMoves.h"
 
 namespace cli {
@@ -43,6 +44,33 @@ std::optional<ParsedArgs> parseArgs(const Args& args, const std::vector<std::str
 
 std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool promotionAny) {
     auto board = std::make_unique<ktBoard>();
+    board->promotionToAny = promotionAny;
+    std::string error;
+    if (!rules::playCoordinateMoves(*board, moves, error)) {
+        fail(error);
+        return nullptr;
+    }
+    return board;
+}
+
+bool fenAccepted(const std::string& fen) {
+    if (const auto problem = checkFen(fen)) {
+        fail((problem->malformed ? "cannot read the FEN text '" : "impossible position in the FEN text '") +
+             fen + "': " + problem->reason);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<ktBoard> boardAt(const std::optional<std::string>& fen, const std::vector<std::string>& moves,
+                                 bool promotionAny) {
+    if (!fen) return playMoves(moves, promotionAny);
+    if (!fenAccepted(*fen)) return nullptr;
+    auto board = rulesBoardFromFEN(*fen);
+    if (!board) {
+        fail("cannot read the FEN text '" + *fen + "'");
+        return nullptr;
+    }
     board->promotionToAny = promotionAny;
     std::string error;
     if (!rules::playCoordinateMoves(*board, moves, error)) {

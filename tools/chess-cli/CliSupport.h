@@ -31,6 +31,14 @@ std::optional<ParsedArgs> parseArgs(const Args& args, const std::vector<std::str
 // strict legal moves of the side to move. Returns null after printing an error naming the move and its ply.
 std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool promotionAny);
 
+// Whether fen passes the one FEN check every board's reader trusts; otherwise prints why it does not.
+bool fenAccepted(const std::string& fen);
+
+// The rules board set up from --fen when given (after fenAccepted), else the start position, then the MOVEs
+// played on it. Returns null after printing the error.
+std::unique_ptr<ktBoard> boardAt(const std::optional<std::string>& fen, const std::vector<std::string>& moves,
+                                 bool promotionAny);
+
 // The coordinate text of a record: from, to and the promotion letter when one is chosen.
 std::string moveText(const ktSimpleMove& move);
 

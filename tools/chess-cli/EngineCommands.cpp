@@ -7,7 +7,6 @@
 #include "Commands.h"
 #include "PerftModes.h"
 #include "ai/agent/AIAgent.h"
-#include "ai/agent/FenCheck.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "ai/mailbox/ChessEngine.h"
 #include "platform/base/MainThread.h"
@@ -33,11 +32,7 @@ std::optional<std::string> positionOf(const std::optional<std::string>& fen,
 // A mailbox engine set up on fen, or null after reporting a text that is not FEN or a position that no
 // game reaches (the engine's own reader skips what it does not know and trusts the rest).
 std::unique_ptr<mailbox::ChessEngine> engineOn(const std::string& fen) {
-    if (const auto problem = checkFen(fen)) {
-        fail((problem->malformed ? "cannot read the FEN text '" : "impossible position in the FEN text '") +
-             fen + "': " + problem->reason);
-        return nullptr;
-    }
+    if (!fenAccepted(fen)) return nullptr;
     auto engine = std::make_unique<mailbox::ChessEngine>(0u);
     if (!engine->Initialize(fen)) {
         fail("cannot read the FEN text '" + fen + "'");

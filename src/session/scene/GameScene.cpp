@@ -5,14 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "ai/agent/FenCheck.h"
 #include "app/GameController.h"
 #include "pgn/PgnReader.h"
+#include "pgn/PgnReplay.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
-#include "rules/RulesFen.h"
 #include "rules/ktBoard.h"
-#include "rules/ktCoordinateMoves.h"
 #include "session/GameplayController.h"
 #include "session/ui/GameScreenViews.h"
 #include "settings/GameModeNames.h"
@@ -84,38 +82,34 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
                   [&args] { args.playAs = PlayAsType::WHITE; });
     table.addFlag("--black", "play Black in new games (kept as \"Play as\")",
                   [&args] { args.playAs = PlayAsType::BLACK; });
-    table.add({"--moves", "e2e4,e7e5,...", "play these for both sides first (a new game)",
+    table.add({"--moves", "e2e4,e7e5,...", "play these for both sides first, as written (a new game)",
                [&args](const std::string& value) -> engine::OptionError {
                    std::vector<std::string> moves;
                    std::stringstream list(value);
                    std::string move;
                    while (std::getline(list, move, ','))
                        if (!move.empty()) moves.push_back(move);
-                   // The game plays a promotion letter as the promotion setting allows: a list is good
-                   // when it plays under either setting, and the default setting's complaint is shown.
+                   // Checked as the game plays them: as written, an under-promotion included.
+                   pgn::Replay replay;
                    std::string error;
-                   ktBoard any;
-                   any.promotionToAny = true;
-                   if (std::string ignored; !rules::playCoordinateMoves(any, moves, ignored)) {
-                       ktBoard queen;
-                       if (!rules::playCoordinateMoves(queen, moves, error)) return error;
+                   replay.start("", error);
+                   for (const std::string& text : moves) {
+                       const ktMovePtr m = pgn::findCoordinateMove(replay, text, error);
+                       if (!m) return error;
+                       replay.play(m);
                    }
                    args.moves = std::move(moves);
                    args.movesGiven = true;
                    return std::nullopt;
                }});
-    table.add({"--pgn", "FILE", "open the game of a PGN file (its main line)",
+    table.add({"--pgn", "FILE", "open the first game of a PGN file (its main line, as written)",
                [&args](const std::string& file) -> engine::OptionError {
                    std::ifstream in(file, std::ios::binary);
                    if (!in) return "cannot read the PGN file '" + file + "'";
-                   std::stringstream text;
-                   text << in.rdbuf();
+                   // Read as a stream up to the end of the first game.
                    pgn::PgnGame game;
                    std::string error;
-                   if (!pgn::readGame(text.str(), game, error)) return file + ": " + error;
-                   if (!game.startFen.empty())
-                       if (const auto problem = checkFen(game.startFen, false))
-                           return file + ": the FEN tag is not a position a game reaches: " + problem->reason;
+                   if (!pgn::readGame(in, game, error)) return file + ": " + error;
                    args.startFen = game.startFen;
                    args.moves = game.moves;
                    args.pgnGiven = true;
@@ -130,12 +124,8 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
                }});
     table.add({"--fen", "FEN", "open this position (two players, or medium to expert)",
                [&args](const std::string& fen) -> engine::OptionError {
-                   if (const auto problem = checkFen(fen))
-                       return std::string(problem->malformed ? "--fen is not FEN text: "
-                                                             : "--fen is not a position a game reaches: ") +
-                              problem->reason;
-                   if (!rulesBoardFromFEN(fen))
-                       return std::string("--fen is not a position the board can hold");
+                   // The one check of a position to begin from, as a PGN file's FEN tag passes it.
+                   if (std::string error; !pgn::startBoard(fen, error)) return error;
                    args.startFen = fen;
                    args.fenGiven = true;
                    return std::nullopt;

@@ -40,13 +40,24 @@ MoveListView::Entry& MoveListView::make(std::vector<Entry>& pool, std::size_t in
     return pool[index];
 }
 
-void MoveListView::SetMoves(const std::vector<std::string>& san) {
+bool MoveListView::numbered(std::size_t ply) const {
+    return ply == 0 || (ply + (_blackFirst ? 1 : 0)) % 2 == 0;
+}
+
+std::size_t MoveListView::numberOf(std::size_t ply) const {
+    return (ply + (_blackFirst ? 1 : 0)) / 2;
+}
+
+void MoveListView::SetMoves(const std::vector<std::string>& san, int firstMoveNumber, bool blackMovesFirst) {
     const bool grew = san.size() > _san.size();
     _san = san;
+    _firstNumber = firstMoveNumber;
+    _blackFirst = blackMovesFirst;
     for (std::size_t i = 0; i < san.size(); ++i) {
-        if (i % 2 == 0) {
-            Entry& no = make(_numbers, i / 2, "No", false);
-            no.label->text = std::to_string(i / 2 + 1) + ".";
+        if (numbered(i)) {
+            Entry& no = make(_numbers, numberOf(i), "No", false);
+            no.label->text = std::to_string(_firstNumber + static_cast<int>(numberOf(i))) +
+                             (i == 0 && _blackFirst ? "..." : ".");
             no.width = textWidth(no.label->text);
         }
         Entry& mv = make(_moves, i, "Ply", true);
@@ -73,11 +84,11 @@ void MoveListView::flow() {
     float x = kPad;
     int row = 0;
     for (std::size_t i = 0; i < _san.size(); ++i) {
-        if (i % 2 == 0) {
-            Entry& no = _numbers[i / 2];
+        if (numbered(i)) {
+            Entry& no = _numbers[numberOf(i)];
             if (_multiLine && x > kPad) {
                 float whole = no.width + kGap / 2 + _moves[i].width;
-                if (i + 1 < _san.size()) whole += kGap + _moves[i + 1].width;
+                if (i + 1 < _san.size() && !numbered(i + 1)) whole += kGap + _moves[i + 1].width;
                 if (x + whole > size.x - kPad) {
                     x = kPad;
                     ++row;
@@ -130,7 +141,8 @@ void MoveListView::reveal(int ply) {
         return clampScroll();
     }
     // Its move number comes into sight with it.
-    const float left = ply % 2 == 1 ? _numbers[static_cast<std::size_t>(ply / 2)].x : e.x;
+    const std::size_t index = static_cast<std::size_t>(ply - 1);
+    const float left = numbered(index) ? _numbers[numberOf(index)].x : e.x;
     if (left - kPad < _scroll) _scroll = left - kPad;
     if (e.x + e.width + kPad > _scroll + view) _scroll = e.x + e.width + kPad - view;
     clampScroll();
@@ -168,7 +180,7 @@ void MoveListView::layout() {
         }
     };
     place(_moves, _san.size());
-    place(_numbers, (_san.size() + 1) / 2);
+    place(_numbers, _san.empty() ? 0 : numberOf(_san.size() - 1) + 1);
     for (std::size_t i = 0; i < _moves.size(); ++i)
         if (_moves[i].back)
             _moves[i].back->color = static_cast<int>(i) + 1 == _shown ? kShownColor : engine::Color::clear();

@@ -20,8 +20,9 @@ class MoveListView : public engine::Component,
     // The ply whose move was tapped (1 = White's first move).
     std::function<void(int ply)> OnPlyTapped;
 
-    // The moves' texts in order. Moves added since the last call bring the strip to its end.
-    void SetMoves(const std::vector<std::string>& san);
+    // The moves' texts in order, numbered from firstMoveNumber ("80... Kd7" when Black makes the first
+    // one). Moves added since the last call bring the strip to its end.
+    void SetMoves(const std::vector<std::string>& san, int firstMoveNumber = 1, bool blackMovesFirst = false);
     // Marks the move whose position the board shows (0: none) and brings it into sight.
     void SetShownPly(int ply);
 
@@ -49,6 +50,9 @@ class MoveListView : public engine::Component,
         int row = 0;  // its line, when the list has several
         float width = 0;
     };
+    // Whether a ply (0 for the first) has a move number before it, and which entry that is.
+    bool numbered(std::size_t ply) const;
+    std::size_t numberOf(std::size_t ply) const;
     void flow();
     void layout();
     float viewLength() const;
@@ -59,6 +63,8 @@ class MoveListView : public engine::Component,
     std::vector<Entry> _moves;    // one per ply, in order
     std::vector<Entry> _numbers;  // one per move number
     std::vector<std::string> _san;
+    int _firstNumber = 1;
+    bool _blackFirst = false;
     float _contentLength = 0;  // along the scrolling direction
     bool _multiLine = false;
     float _scroll = 0;

@@ -16,8 +16,7 @@ struct Quiet {
 };
 const Quiet quiet;
 
-// In check from a pawn that has just stepped twice: the mailbox engine takes it en passant (e5d6),
-// a capture the rules board does not offer while in check.
+// In check from a pawn that has just stepped twice, which White may take en passant (e5d6).
 const char* const kEnPassantOfChecker = "4k3/8/2p5/3pP3/4K3/8/8/8 w - d6 0 1";
 
 bool isStrictLegal(ktBoard& board, const ktSimpleMove& m) {
@@ -124,41 +123,6 @@ TEST(AgentTest, EveryLevelAnswersWithALegalMoveAndLeavesTheBoardAlone) {
     }
 }
 
-TEST(AgentTest, EngineMoveTheRulesDoNotAllowFallsBackToTheFirstLegalMove) {
-    const struct {
-        const char* fen;
-        const char* engineMove;
-        int firstLevel;
-    } cases[] = {
-        {kEnPassantOfChecker, "e5d6", 1},
-        // The bishop on g6 reaches b1, which the king does not cross: the mailbox engine castles long,
-        // the rules board withholds it. One ply is too shallow to prefer it.
-        {"3n4/4p3/r5b1/P7/7P/8/8/R3K2k w Q - 0 20", "e1c1", 2},
-    };
-    for (const auto& c : cases) {
-        auto board = boardFromFEN(c.fen);
-        ASSERT_TRUE(board) << c.fen;
-        const ktMoveList legal = board->findStrictLegalMoves(true);
-        ASSERT_FALSE(legal.empty());
-        ASSERT_FALSE(AIAgent::_moveFromText(*board, c.engineMove)) << c.fen;
-        for (int level = c.firstLevel; level <= 3; ++level) {
-            platform::LogCapture log;
-            PelkorManager engine;
-            engine.InitEngineDifficulty(level + 2);
-            ASSERT_EQ(engine.EngineMove(board->boardToFEN()).value_or("none"), c.engineMove) << level;
-
-            AIAgent agent(level);
-            Answers a;
-            agent.Solve(*board, a.sink());
-            ASSERT_TRUE(waitFor([&] { return a.calls > 0 || !agent.isSolving(); }));
-            ASSERT_EQ(a.calls, 1) << level;
-            EXPECT_EQ(a.move->from, legal.front()->from);
-            EXPECT_EQ(a.move->to, legal.front()->to);
-            EXPECT_TRUE(log.contains(std::string("engine move ") + c.engineMove + " matches no legal move"));
-        }
-    }
-}
-
 TEST(AgentTest, AnswerWithoutAMatchingMoveStillMovesWhileThereIsOne) {
     platform::LogCapture log;
     const struct {
@@ -167,7 +131,7 @@ TEST(AgentTest, AnswerWithoutAMatchingMoveStillMovesWhileThereIsOne) {
         bool callsBack;
     } cases[] = {
         {kEnPassantOfChecker, std::nullopt, true},                 // no move although legal moves exist
-        {kEnPassantOfChecker, std::string("e5d6"), true},          // a move the rules board does not list
+        {kEnPassantOfChecker, std::string("e5f6"), true},          // a move the rules board does not list
         {kEnPassantOfChecker, std::string("E4F5"), true},          //
         {"R6k/6Q1/6K1/8/8/8/8/8 b - - 0 1", std::nullopt, false},  // mated: nothing to play
     };
