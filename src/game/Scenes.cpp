@@ -122,10 +122,11 @@ void menuScene() {
     if (engine::kApplicationCanQuit)
         small.push_back({menu->BackBtn->gameObject(), ui::color::redTop, ui::color::redBottom});
     // A level (or the two players' board) that holds an unfinished game has a mark on its button.
-    const std::pair<BasicButton*, GameModeType> levels[] = {
-        {menu->EasyBtn, GameModeType::EASY},         {menu->MediumBtn, GameModeType::MEDIUM},
-        {menu->HardBtn, GameModeType::HARD},         {menu->ExpertBtn, GameModeType::EXPERT},
-        {menu->TwoPlayersBtn, GameModeType::TWOPLAYER}};
+    const std::pair<BasicButton*, GameModeType> levels[] = {{menu->EasyBtn, GameModeType::EASY},
+                                                            {menu->MediumBtn, GameModeType::MEDIUM},
+                                                            {menu->HardBtn, GameModeType::HARD},
+                                                            {menu->ExpertBtn, GameModeType::EXPERT},
+                                                            {menu->TwoPlayersBtn, GameModeType::TWOPLAYER}};
     for (const auto& [button, level] : levels) {
         const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
         if (!saved || saved->movesHistory.empty() || saved->difficutly != static_cast<std::int32_t>(level))
@@ -143,7 +144,8 @@ void menuScene() {
         constexpr float kMargin = 40;
         const float n = float(modes.size());
         const auto resize = [](const Face& f, Vec2 size) {
-            if (GameObject* mark = f.go->find("Unfinished")) mark->transform.localPosition = {size.x / 2 - 44, 0};
+            if (GameObject* mark = f.go->find("Unfinished"))
+                mark->transform.localPosition = {size.x / 2 - 44, 0};
             if (f.go->transform.size == size) return;
             f.go->transform.size = size;
             f.go->getComponent<engine::Image>()->sprite =
@@ -173,7 +175,8 @@ void menuScene() {
                 f.go->transform.localPosition = {a.centre.x, y};
                 y -= modeH + gap;
             }
-            const float w = std::min(320.f, (a.size.x - 80 - 20 * float(small.size() - 1)) / float(small.size()));
+            const float w =
+                std::min(320.f, (a.size.x - 80 - 20 * float(small.size() - 1)) / float(small.size()));
             float x = a.centre.x - (w * float(small.size()) + 20 * float(small.size() - 1)) / 2 + w / 2;
             y += modeH / 2 - smallH / 2;
             for (const Face& f : small) {
@@ -184,7 +187,8 @@ void menuScene() {
             return;
         }
         const float half = a.size.x / 2;
-        const float leftX = a.centre.x - std::min(half / 2, 520.f), rightX = a.centre.x + std::min(half / 2, 520.f);
+        const float leftX = a.centre.x - std::min(half / 2, 520.f),
+                    rightX = a.centre.x + std::min(half / 2, 520.f);
         const float gap = std::clamp((a.size.y - 2 * kMargin - n * modeH) / (n - 1), 10.f, 30.f);
         float y = a.centre.y + (n * modeH + (n - 1) * gap) / 2 - modeH / 2;
         const float modeW = std::min(680.f, half - 60);

@@ -63,8 +63,8 @@ PopupWindow popupWindow(GameObject* parent, const std::string& name, const std::
     p.overlay = ui::image(p.root, "BackOverlay", {0, 0}, p.root->transform.size, Color::rgba8(0, 0, 0, 170));
     p.window = ui::image(p.root, "Window", {0, 0}, {940, 1600}, Color::white());
     p.titleBar = ui::image(p.window->gameObject(), "TitleBar", {0, 745}, {940, kTitleBar}, Color::white());
-    p.title =
-        ui::text(p.window->gameObject(), "Title", title, {0, 749}, {800, kTitleBar}, 72, Color::white(), true);
+    p.title = ui::text(p.window->gameObject(), "Title", title, {0, 749}, {800, kTitleBar}, 72, Color::white(),
+                       true);
     return p;
 }
 
@@ -116,7 +116,8 @@ GameObject* settingsPopup(GameObject* parent) {
     };
     std::vector<Choice> choices;
     const auto caption = [&](const std::string& name, const std::string& s) {
-        return ui::text(w, name, s, {0, 0}, {840, 50}, 44, ui::color::gold, true, engine::TextAnchor::MiddleLeft)
+        return ui::text(w, name, s, {0, 0}, {840, 50}, 44, ui::color::gold, true,
+                        engine::TextAnchor::MiddleLeft)
             ->gameObject();
     };
     const auto choiceRow = [&](const std::string& name, const std::string& title,
@@ -135,7 +136,8 @@ GameObject* settingsPopup(GameObject* parent) {
                {"Auto", &controller->PlayAsAuto}});
     // White always moves first: the row stays, locked on White, and says so.
     {
-        Choice c{caption("FirstMoveLabel", "First move"), ui::rect(w, "FirstMove", {0, 0}, {840, kControl}), {}};
+        Choice c{
+            caption("FirstMoveLabel", "First move"), ui::rect(w, "FirstMove", {0, 0}, {840, kControl}), {}};
         controller->FirstMoveWhite = ui::choice(c.row, "White", "White", {0, 0}, {260, kControl}, nullptr);
         c.cells.push_back(controller->FirstMoveWhite);
         c.note = ui::text(c.row, "Note", "White always moves first", {0, 0}, {540, kControl}, 40,
@@ -168,8 +170,8 @@ GameObject* settingsPopup(GameObject* parent) {
     checkRow("ShowAvailableMoves", "Show available moves", &controller->ShowAvailableMoves);
     checkRow("FlipBoard", "Flip board (two players)", &controller->FlipBoard);
 
-    controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, 0}, {480, kControl}, ui::color::greenTop,
-                                         ui::color::greenBottom, 60);
+    controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, 0}, {480, kControl},
+                                         ui::color::greenTop, ui::color::greenBottom, 60);
     GameObject* save = controller->CloseButton->gameObject();
     ui::onCanvasSize(root, [p, choices, switches, save](Vec2 canvas) {
         constexpr Vec2 kTall{940, 1600}, kWide{1000, 1000};
@@ -187,7 +189,8 @@ GameObject* settingsPopup(GameObject* parent) {
             c.row->transform.size.x = colW;
             // three cells to a row; First move's note takes the other two
             const float cell = (colW - 2 * 14) / 3;
-            const float span = c.note ? cell : (colW - 14 * float(c.cells.size() - 1)) / float(c.cells.size());
+            const float span =
+                c.note ? cell : (colW - 14 * float(c.cells.size() - 1)) / float(c.cells.size());
             float x = -colW / 2 + span / 2;
             for (engine::Toggle* t : c.cells) {
                 ui::resizeChoice(t, {span, kControl});
@@ -250,7 +253,8 @@ GameObject* recordsPopup(GameObject* parent) {
                                        engine::TextAnchor::MiddleLeft);
         popup->DetailTxt[i] = ui::text(row, "Detail", "", {0, -65}, {780, 60}, 40,
                                        Color::rgba8(170, 186, 230), false, engine::TextAnchor::MiddleLeft);
-        rows.push_back({row, face, mode, popup->CountsTxt[i]->gameObject(), popup->DetailTxt[i]->gameObject()});
+        rows.push_back(
+            {row, face, mode, popup->CountsTxt[i]->gameObject(), popup->DetailTxt[i]->gameObject()});
     }
     popup->ResetButton = ui::button(w, "RecordsReset", "Reset", {0, 0}, {380, kControl}, ui::color::redTop,
                                     ui::color::redBottom, 56);
@@ -272,7 +276,8 @@ GameObject* recordsPopup(GameObject* parent) {
             const Vec2 rs = isWide ? Vec2{920, lowH} : Vec2{840, rowH};
             if (r.back->transform.size != rs) {
                 r.back->transform.size = rs;
-                r.face->sprite = ui::panelFace(rs, Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30);
+                r.face->sprite =
+                    ui::panelFace(rs, Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30);
             }
             r.back->transform.localPosition = {0, y - rs.y / 2};
             if (isWide) {

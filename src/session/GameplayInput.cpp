@@ -86,7 +86,8 @@ bool GameplayController::processAvailableMove(ktMoveList moves) {
     if (_gameView) {
         // On the promotion square, towards the board's middle.
         const engine::Vec2 square = _gameView->screenPointOfSquare(moves.front()->to);
-        const float side = std::abs(_gameView->screenPointOfSquare(1).x - _gameView->screenPointOfSquare(0).x);
+        const float side =
+            std::abs(_gameView->screenPointOfSquare(1).x - _gameView->screenPointOfSquare(0).x);
         const bool downward = square.y < _gameView->gameObject()->transform.screenCenter().y;
         PromotionPopup->placeAt(square, side, downward);
     }

@@ -12,8 +12,6 @@
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
 #include "shell/ui/records/RecordsPopup.h"
-#include <cmath>
-
 #include "support/GameFixture.h"
 
 using namespace e2e;
@@ -78,7 +76,9 @@ class GameExtrasTest : public GameTest {
         const engine::Vec2 tail = arrow->transform.localToScreen({-half, 0});
         const engine::Vec2 tip = arrow->transform.localToScreen({half, 0});
         const engine::Vec2 a = view().screenPointOfSquare(from), b = view().screenPointOfSquare(to);
-        const auto near = [](engine::Vec2 p, engine::Vec2 q) { return std::abs(p.x - q.x) < 2 && std::abs(p.y - q.y) < 2; };
+        const auto near = [](engine::Vec2 p, engine::Vec2 q) {
+            return std::abs(p.x - q.x) < 2 && std::abs(p.y - q.y) < 2;
+        };
         return near(tail, a) && near(tip, b);
     }
 };
@@ -259,9 +259,9 @@ TEST_F(GameExtrasTest, GamesFromAPositionAndTheRecordsPage) {
 
 // --pgn opens the file's main line; a file, or a position, the game cannot take is refused at once.
 TEST_F(GameExtrasTest, PgnAndFenOptions) {
-    const std::string good =
-        writeFile("good.pgn", "[Event \"x\"]\n[White \"Anna\"]\n[Black \"?\"]\n\n"
-                              "1. e4 {best by test} e5 (1... c5) 2. Nf3 $1 Nc6 *\n");
+    const std::string good = writeFile("good.pgn",
+                                       "[Event \"x\"]\n[White \"Anna\"]\n[Black \"?\"]\n\n"
+                                       "1. e4 {best by test} e5 (1... c5) 2. Nf3 $1 Nc6 *\n");
     openArgs({"--pgn", good});
     EXPECT_EQ(gc()->mode(), GameModeType::TWOPLAYER);
     ASSERT_TRUE(until([&] { return gc()->pliesPlayed() == 4 && inputOpen(); }, 10));

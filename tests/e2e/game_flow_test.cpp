@@ -4,9 +4,9 @@
 
 #include "platform/base/Log.h"
 #include "session/scene/GameScene.h"
+#include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
 #include "support/GameFixture.h"
-#include "shell/screens/MenuController.h"
 
 using namespace e2e;
 

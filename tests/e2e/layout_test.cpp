@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "support/GameFixture.h"
-#include "support/ViewTestMedia.h"
 #include "app/GameController.h"
 #include "session/ui/GameManager.h"
+#include "session/ui/GameOverWindow.h"
 #include "session/ui/MoveListView.h"
+#include "session/ui/PlayWindow.h"
 #include "session/ui/ReviewBar.h"
 #include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
 #include "shell/ui/records/RecordsPopup.h"
-#include "session/ui/GameOverWindow.h"
-#include "session/ui/PlayWindow.h"
+#include "support/GameFixture.h"
+#include "support/ViewTestMedia.h"
 
 namespace e2e {
 namespace {
@@ -46,11 +46,11 @@ struct Viewport {
 };
 
 const Viewport kViewports[] = {
-    {"Phone360x640", 360, 640},     {"Phone640x360", 640, 360},      {"PhoneWithBars360x560", 360, 560},
-    {"Phone390x844", 390, 844},     {"Phone844x390", 844, 390},      {"Tablet820x1180", 820, 1180},
-    {"Tablet1180x820", 1180, 820},  {"Tablet768x1024", 768, 1024},   {"Tablet1024x768", 1024, 768},
+    {"Phone360x640", 360, 640},      {"Phone640x360", 640, 360},      {"PhoneWithBars360x560", 360, 560},
+    {"Phone390x844", 390, 844},      {"Phone844x390", 844, 390},      {"Tablet820x1180", 820, 1180},
+    {"Tablet1180x820", 1180, 820},   {"Tablet768x1024", 768, 1024},   {"Tablet1024x768", 1024, 768},
     {"Foldable884x1104", 884, 1104}, {"Foldable1104x884", 1104, 884}, {"Square800x800", 800, 800},
-    {"Window673x841", 673, 841},    {"Tablet1366x1024", 1366, 1024}, {"Tablet1024x1366", 1024, 1366},
+    {"Window673x841", 673, 841},     {"Tablet1366x1024", 1366, 1024}, {"Tablet1024x1366", 1024, 1366},
     {"Window1920x1080", 1920, 1080},
 };
 
@@ -63,7 +63,8 @@ class LayoutTest : public GameTest, public ::testing::WithParamInterface<Viewpor
   protected:
     // Every control on the list is inside the canvas, at least a touch target in its smaller side, and
     // hit at its centre; with `apart`, no two of them overlap.
-    void expectControls(const std::vector<std::pair<std::string, engine::GameObject*>>& controls, bool apart) {
+    void expectControls(const std::vector<std::pair<std::string, engine::GameObject*>>& controls,
+                        bool apart) {
         const engine::Vec2 canvas = app.engine().canvasSize();
         const float touch = touchUnits(GetParam());
         for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -75,7 +76,8 @@ class LayoutTest : public GameTest, public ::testing::WithParamInterface<Viewpor
             EXPECT_GE(std::min(box.right - box.left, box.bottom - box.top), touch - 0.5f) << name;
             for (std::size_t j = i + 1; apart && j < controls.size(); ++j)
                 if (controls[j].second->activeInHierarchy()) {
-                    EXPECT_FALSE(box.overlaps(boxOf(controls[j].second))) << name << " and " << controls[j].first;
+                    EXPECT_FALSE(box.overlaps(boxOf(controls[j].second)))
+                        << name << " and " << controls[j].first;
                 }
             engine::GameObject* hit = app.engine().eventSystem().raycast(app.screenCenter(o));
             bool under = false;
@@ -268,7 +270,9 @@ TEST_P(LayoutTest, TheResultWindowAndThePickerFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewports, LayoutTest, ::testing::ValuesIn(kViewports),
-                         [](const ::testing::TestParamInfo<Viewport>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Viewport>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A relayout while a piece slides: it still ends on its square, drawn where that square now is.
 TEST_F(GameTest, APieceSlidingThroughARelayoutLandsOnItsSquare) {

@@ -57,8 +57,8 @@ void sizeCard(Card& c, Vec2 size) {
     c.turnGo->transform.size = size;
     c.glow->gameObject()->transform.size = size;
     c.glow->sprite =
-        ui::panelSprite(size, radius, Color::rgba8(0x69, 0xF0, 0xAE, 18), Color::rgba8(0x69, 0xF0, 0xAE, 8), 4,
-                        Color::rgba8(0x69, 0xF0, 0xAE, 200));
+        ui::panelSprite(size, radius, Color::rgba8(0x69, 0xF0, 0xAE, 18), Color::rgba8(0x69, 0xF0, 0xAE, 8),
+                        4, Color::rgba8(0x69, 0xF0, 0xAE, 200));
     const float left = -w / 2, right = w / 2, top = h / 2;
     // A narrow card (a landscape column) keeps the pieces taken on a row of their own at its foot; a
     // wide one has them beside the text.
@@ -336,7 +336,8 @@ bool compactFits(const ui::Area& a, const Rows& r) {
 float compactSide(const ui::Area& a, const Rows& r) {
     if (!compactFits(a, r)) return 0;
     const float first = std::max(r.touch, 140.f);
-    return std::min(a.size.x - 20, a.size.y - first - kCompactCard - compactRowHeight(r) - kListLine - 6 * kGap);
+    return std::min(a.size.x - 20,
+                    a.size.y - first - kCompactCard - compactRowHeight(r) - kListLine - 6 * kGap);
 }
 
 void layoutCompact(Parts& p, const ui::Area& a, const Rows& r) {
@@ -406,7 +407,8 @@ void layoutLandscape(Parts& p, const ui::Area& a, const Rows& r) {
         placeRow(all(p.actions), {colX, actionsY}, column, 24);
     } else {
         const auto row = all(p.actions);
-        const std::vector<const Sized*> first(row.begin(), row.begin() + 3), second(row.begin() + 3, row.end());
+        const std::vector<const Sized*> first(row.begin(), row.begin() + 3),
+            second(row.begin() + 3, row.end());
         sizeActions(first, column, r.actions);
         for (const Sized* b : second) b->resize(first[0]->go()->transform.size);
         placeRow(first, {colX, actionsY + (r.actions + kGap) / 2}, column, 24);
@@ -521,10 +523,18 @@ void layoutForShape(Parts& p, Vec2 canvas) {
     for (int i = 0; i < 4; ++i)
         if (sides[i] > sides[best] + 1) best = i;
     switch (best) {
-        case 0: layoutPortrait(p, a, r); break;
-        case 1: layoutCompact(p, a, r); break;
-        case 2: layoutLandscape(p, a, r); break;
-        default: layoutSquare(p, a, r); break;
+        case 0:
+            layoutPortrait(p, a, r);
+            break;
+        case 1:
+            layoutCompact(p, a, r);
+            break;
+        case 2:
+            layoutLandscape(p, a, r);
+            break;
+        default:
+            layoutSquare(p, a, r);
+            break;
     }
     // The windows' panels are built for a phone's height; a wide screen has less of it. Where the board
     // leaves the buttons beside or around it, the windows stand over the board, no larger than it, so
@@ -589,8 +599,8 @@ GameManager* buildHud(GameObject* hud, GameObject* bars, Parts& parts) {
         return ui::panelSprite(size, std::min(size.x, size.y) / 2, Color::rgba8(0x4F, 0xC3, 0xF7),
                                Color::rgba8(0x19, 0x76, 0xD2));
     };
-    gm->ButtonUndo =
-        ui::faceButton(bars, "ButtonUndo", "Undo", {0, -865}, {340, 120}, undoFace({340, 120}), "ui/icon/undo", 46);
+    gm->ButtonUndo = ui::faceButton(bars, "ButtonUndo", "Undo", {0, -865}, {340, 120}, undoFace({340, 120}),
+                                    "ui/icon/undo", 46);
     parts.undo = {gm->ButtonUndo, undoFace};
     return gm;
 }
@@ -705,7 +715,8 @@ PlayWindow* buildPlayWindow(GameObject* parent, GameInfo* gameInfo, Parts& parts
     w->nextImg = w->nextBtn->gameObject()->addComponent<engine::CanvasGroup>();
     w->DiffTxt = ui::text(panel, "DiffTxt", w->Difficultty[0], {0, 190}, {420, 90}, 60, Color::white(), true);
 
-    GameObject* colorCaption = ui::text(panel, "ColorCaption", "Play as", {0, 20}, {700, 60}, 40, muted)->gameObject();
+    GameObject* colorCaption =
+        ui::text(panel, "ColorCaption", "Play as", {0, 20}, {700, 60}, 40, muted)->gameObject();
     GameObject* colors = ui::rect(panel, "Colors", {0, -150}, {780, 260});
     w->playAsParts = {colorCaption, colors};
     w->Selected =
@@ -800,7 +811,8 @@ GameScreenViews buildGameScreenViews(GameObject* parent, GameInfo* gameInfo) {
     parts->bar.reviewing = v.reviewBar->Status;
     v.reviewBar->hiddenWhileReviewing = {parts->bar.title->gameObject(), parts->bar.clockBack,
                                          parts->bar.clock->gameObject()};
-    parts->review = {{v.reviewBar->ReviewBack, ui::plainFace}, parts->undo, {v.reviewBar->ReviewForward, ui::plainFace}};
+    parts->review = {
+        {v.reviewBar->ReviewBack, ui::plainFace}, parts->undo, {v.reviewBar->ReviewForward, ui::plainFace}};
     v.player1Material = parts->bottom.material;
     v.player2Material = parts->top.material;
     addGameActions(v, bars, *parts);

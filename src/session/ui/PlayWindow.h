@@ -32,8 +32,8 @@ class PlayWindow : public Popup {
     engine::GameObject* Selected = nullptr;       // the marker on the chosen colour
     // The colour's caption and row: a game between two players has no colour to choose.
     std::vector<engine::GameObject*> playAsParts;
-    BasicButton* playBtn = nullptr;               // hide(true)
-    BasicButton* closeBtn = nullptr;              // hide(false)
+    BasicButton* playBtn = nullptr;   // hide(true)
+    BasicButton* closeBtn = nullptr;  // hide(false)
 
     // Where the chosen mode and colour are kept; unset, the application controller's settings record.
     GameInfo* gameInfo = nullptr;

@@ -24,7 +24,8 @@ void PromotionPopup::placeAt(engine::Vec2 screenPoint, float squareSide, bool do
     rectTransform->transform.localPosition = {square.x, square.y + away * 1.5f * squareSide};
     BasicButton* order[] = {Queen, Rook, Bishop, Knight};
     for (int i = 0; i < 4; ++i)
-        if (order[i]) order[i]->gameObject()->transform.localPosition = {0, -away * (270.f - 180.f * float(i))};
+        if (order[i])
+            order[i]->gameObject()->transform.localPosition = {0, -away * (270.f - 180.f * float(i))};
 }
 
 void PromotionPopup::cancel() {
@@ -86,7 +87,9 @@ void PromotionPopup::dismiss() {
     };
     if (rectTransform) {
         engine::killTweens(rectTransform);
-        engine::tweenScale(rectTransform, 0.3f * _scale, 0.2f).setEase(engine::Ease::OutBack).onComplete(hideNow);
+        engine::tweenScale(rectTransform, 0.3f * _scale, 0.2f)
+            .setEase(engine::Ease::OutBack)
+            .onComplete(hideNow);
     } else {
         hideNow();
     }
