@@ -8,6 +8,7 @@
 #include "platform/engine/Platform.h"
 #include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
+#include "platform/storage/AtomicFile.h"
 #include "session/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/GameModeNames.h"
@@ -70,6 +71,21 @@ engine::SpritePtr emblemSprite() {
     return engine_media::toSprite(media::roundFace(300, engine_media::toMediaColor(ui::color::gold)), "");
 }
 
+// Whether the level's saved game is an unfinished one. Read only, and quietly: a damaged file is the
+// game screen's to report and set aside when the level opens.
+bool holdsUnfinishedGame(GameModeType level) {
+    if (ChessProgressUtils::DataPath.empty()) ChessProgressUtils::InitDataPath();
+    const int n = static_cast<int>(level);
+    std::string bytes;
+    if (!platform::readWholeFile(
+            ChessProgressUtils::DataPath + ChessProgressUtils::SnapshotFileNameWithAILevel(n), bytes))
+        return false;
+    std::shared_ptr<ChessSnapshot> saved;
+    if (ChessProgressUtils::Decode(bytes, saved) != ChessProgressUtils::DecodeStatus::Ok || !saved)
+        return false;
+    return !saved->movesHistory.empty() && saved->difficutly == n;
+}
+
 void menuScene() {
     GameObject* root = canvasRoot();
     GameObject* controllerObject = GameObject::Create("MenuController");
@@ -128,9 +144,7 @@ void menuScene() {
                                                             {menu->ExpertBtn, GameModeType::EXPERT},
                                                             {menu->TwoPlayersBtn, GameModeType::TWOPLAYER}};
     for (const auto& [button, level] : levels) {
-        const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
-        if (!saved || saved->movesHistory.empty() || saved->difficutly != static_cast<std::int32_t>(level))
-            continue;
+        if (!holdsUnfinishedGame(level)) continue;
         ui::picture(button->gameObject(), "Unfinished", {0, 0}, {34, 34},
                     engine_media::toSprite(media::disc(34, engine_media::toMediaColor(ui::color::gold),
                                                        engine_media::toMediaColor(ui::color::cream), 3),

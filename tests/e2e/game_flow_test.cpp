@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/base/Log.h"
+#include "session/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
@@ -232,6 +234,24 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeOrBack, LeaveTest, ::testing::Values(true, false));
+
+// The menu's marks only read the saved games: a damaged one gets no mark and stays where it is, for the
+// game screen to report when its level opens.
+TEST_F(GameTest, TheMenusMarksLeaveADamagedSavedGameAlone) {
+    ChessProgressUtils::InitDataPath();
+    const std::string path =
+        ChessProgressUtils::DataPath + ChessProgressUtils::SnapshotFileNameWithAILevel(1);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string("\0\1\0\0\0\xff\xff\xff\xff\x07", 10);
+    }
+    GameController::Instance().loadScence(ScenceName::MenuScene, false);
+    MenuController* menu = nullptr;
+    ASSERT_TRUE(
+        app.stepUntil([&] { return (menu = engine::findObjectOfType<MenuController>()) != nullptr; }, 10));
+    EXPECT_EQ(menu->MediumBtn->gameObject()->find("Unfinished"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
 
 TEST_F(GameTest, AGameFromThePickerIsAlwaysNew) {
     open(GameModeType::EASY, 1);
