@@ -5,6 +5,7 @@
 #include "app/GameController.h"
 #include "session/GameplayController.h"
 #include "shell/audio/SoundController.h"
+#include "shell/ui/kit/UiKit.h"
 
 void GameplayController::ProcessInputFromPlayer(int playerInput) {
     if (!_gameLogic || playerInput < 0 || playerInput >= 64) return;
@@ -89,7 +90,8 @@ bool GameplayController::processAvailableMove(ktMoveList moves) {
         const float side =
             std::abs(_gameView->screenPointOfSquare(1).x - _gameView->screenPointOfSquare(0).x);
         const bool downward = square.y < _gameView->gameObject()->transform.screenCenter().y;
-        PromotionPopup->placeAt(square, side, downward);
+        // a tile never under a touch target, even where the squares are
+        PromotionPopup->placeAt(square, std::max(side, ui::touchTarget(engine::canvasSize())), downward);
     }
     PromotionPopup->show([self, stamp, moves](int index) {
         GameplayController* c = self.get();

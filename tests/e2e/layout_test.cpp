@@ -10,6 +10,7 @@
 #include "session/ui/GameOverWindow.h"
 #include "session/ui/MoveListView.h"
 #include "session/ui/PlayWindow.h"
+#include "session/ui/PromotionPopup.h"
 #include "session/ui/ReviewBar.h"
 #include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
@@ -174,6 +175,22 @@ TEST_P(LayoutTest, TheMenuShowsEveryButton) {
                     {"Settings", menu->SettingsBtn->gameObject()},
                     {"Records", menu->RecordsBtn->gameObject()},
                     {"Quit", menu->BackBtn->gameObject()}},
+                   true);
+}
+
+TEST_P(LayoutTest, ThePromotionChooserFits) {
+    info().PromotionRule = PromotionRule::ANY;
+    open(GameModeType::TWOPLAYER, 1);
+    playAll({"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"});
+    size();
+    play("b7", "a8");
+    ASSERT_TRUE(gc()->isChoosingPromotion());
+    frames(0.4f);
+    PromotionPopup* p = gc()->PromotionPopup;
+    expectControls({{"Queen", p->Queen->gameObject()},
+                    {"Rook", p->Rook->gameObject()},
+                    {"Bishop", p->Bishop->gameObject()},
+                    {"Knight", p->Knight->gameObject()}},
                    true);
 }
 

@@ -15,13 +15,13 @@ void PromotionPopup::wireButtons() {
     }
 }
 
-void PromotionPopup::placeAt(engine::Vec2 screenPoint, float squareSide, bool downward) {
+void PromotionPopup::placeAt(engine::Vec2 screenPoint, float tileSide, bool downward) {
     if (!rectTransform || !rectTransform->parent()) return;
-    // The frame holds four tiles of 180 units, one above the other; scaled, each covers one square.
-    _scale = squareSide / 180;
+    // The frame holds four tiles of 180 units, one above the other; scaled, each covers a square.
+    _scale = tileSide / 180;
     const engine::Vec2 square = rectTransform->parent()->transform.screenToLocal(screenPoint);
     const float away = downward ? -1.f : 1.f;  // from the square towards the board's middle (y up)
-    rectTransform->transform.localPosition = {square.x, square.y + away * 1.5f * squareSide};
+    rectTransform->transform.localPosition = {square.x, square.y + away * 1.5f * tileSide};
     BasicButton* order[] = {Queen, Rook, Bishop, Knight};
     for (int i = 0; i < 4; ++i)
         if (order[i])

@@ -19,8 +19,8 @@ class PromotionPopup : public engine::Component {
 
     void show(std::function<void(int)> onChoosePromotion);
     // Puts the queen's tile on the square centred at `screenPoint`, the others after it towards the
-    // board's middle (down the screen when `downward`), each tile as large as the square.
-    void placeAt(engine::Vec2 screenPoint, float squareSide, bool downward);
+    // board's middle (down the screen when `downward`), each tile `tileSide` (a square's side or more).
+    void placeAt(engine::Vec2 screenPoint, float tileSide, bool downward);
     // The answer -1: no promotion now.
     void cancel();
     void setupSkin(bool isBlack);
