@@ -22,8 +22,11 @@ void GameController::DestroyInstance() {
 }
 
 void GameController::LoadData() {
-    // What an interrupted save left behind goes before anything reads the folder.
-    platform::removeAtomicTemporaries(platform::DataFolder::path());
+    // What an interrupted save left behind goes before anything reads the folder, finished games'
+    // folder included.
+    const std::string folder = platform::DataFolder::path();
+    platform::removeAtomicTemporaries(folder);
+    platform::removeAtomicTemporaries(folder + "/games");
     myGameInfo = std::make_unique<GameInfo>();
     myGameInfo->LoadData();
     loadSkinsSprite();

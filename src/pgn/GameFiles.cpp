@@ -25,8 +25,8 @@ std::string gamesFolder() {
     return (std::filesystem::path(platform::DataFolder::path()) / "games").string();
 }
 
-std::string saveGame(const std::string& text, const std::string& mode, std::time_t when, std::string* path,
-                     const std::string& folder) {
+std::string freeGameName(const std::string& mode, std::time_t when, std::string* path,
+                         const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return "could not create the folder " + folder + ": " + ec.message();
@@ -41,13 +41,23 @@ std::string saveGame(const std::string& text, const std::string& mode, std::time
     for (int n = 1; n <= 1000; ++n) {
         const std::string name = stem + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".pgn";
         const std::filesystem::path target = std::filesystem::path(folder) / name;
-        if (std::filesystem::exists(target, ec) || ec) continue;
-        std::string error;
-        if (!platform::writeFileAtomically(target.string(), text, &error)) return error;
+        // A name taken by anything, a dangling link included, is not free.
+        if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found)
+            continue;
         if (path) *path = target.string();
         return std::string();
     }
     return "no free file name for " + stem + ".pgn in " + folder;
+}
+
+std::string saveGame(const std::string& text, const std::string& mode, std::time_t when, std::string* path,
+                     const std::string& folder) {
+    std::string target;
+    if (std::string refused = freeGameName(mode, when, &target, folder); !refused.empty()) return refused;
+    std::string error;
+    if (!platform::writeFileAtomically(target, text, &error)) return error;
+    if (path) *path = target;
+    return std::string();
 }
 
 }  // namespace pgn

@@ -14,5 +14,9 @@ std::string gamesFolder();
 // the empty text on success (with the file's path in *path when given), else a readable reason.
 std::string saveGame(const std::string& text, const std::string& mode, std::time_t when,
                      std::string* path = nullptr, const std::string& folder = gamesFolder());
+// The path saveGame would write now (creating the folder when missing), without writing it: for a
+// writer that names its file before the file exists. Returns as saveGame does.
+std::string freeGameName(const std::string& mode, std::time_t when, std::string* path,
+                         const std::string& folder = gamesFolder());
 
 }  // namespace pgn

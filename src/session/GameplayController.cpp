@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <utility>
 
 #include "app/GameController.h"
 #include "board_view/ChessUtils.h"
+#include "pgn/GameFiles.h"
 #include "pgn/PgnReplay.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -100,7 +103,6 @@ void GameplayController::initAI(int aiLevel) {
 
 void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
     lastMove = nullptr;
-    _toldSaveFailure = false;
     playerIsWhite = gameInfo().newGamePlayerIsWhite();
     _personMoved = false;
     _bestTimeAllowed = true;
@@ -108,6 +110,9 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
     _resigned = false;
     _result = pgn::Result::Unfinished;
     _lastPgnPath.clear();
+    _finishPgn.clear();
+    _counted = {};
+    _personPly = -1;
     clearHint();
     if (vsAI()) initAI(static_cast<int>(mode()));
     if (_gameTime)
@@ -151,6 +156,14 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
             _bestTimeAllowed = clock.bestTimeAllowed;
             const std::size_t personFirst = is2Players() || playerIsWhite ? 1 : 2;
             _personMoved = _gameLogic->moves.size() >= personFirst;
+            if (_personMoved) _personPly = static_cast<int>(personFirst) - 1;
+            if (!clock.pgnFile.empty()) {
+                // Its finish was cut short before it was counted: the finish writes that file again,
+                // and until then no file claims the game is over.
+                _finishPgn = (std::filesystem::path(pgn::gamesFolder()) / clock.pgnFile).string();
+                std::error_code ec;
+                std::filesystem::remove(_finishPgn, ec);
+            }
         }
     }
 
@@ -192,7 +205,10 @@ void GameplayController::RefreshView() {
     if (_gameUI) _gameUI->updateCurrentTurnVisually(IsPlayerTurnToMove());
     refreshGameExtras();
 
-    if (CheckEndGame() || CheckStalemate()) return;
+    const bool over = CheckEndGame() || CheckStalemate();
+    // Over a result window the toast would only hide its rows: a check is told while the game goes on.
+    if (std::exchange(_checkToTell, false) && !over) ToastManager::Instance().ShowToast("Check!");
+    if (over) return;
 
     if (IsPlayerTurnToMove() || is2Players()) {
         writeSnapshot(false);
@@ -270,7 +286,7 @@ void GameplayController::writeSnapshot(bool emptyHistory) {
         snapshot->moveCount = _gameLogic->moveCount;
         snapshot->undoCount = _gameLogic->revertCount;
     }
-    // A refused write is logged where it happens and told to the player once; the turn goes on.
+    // A refused write is logged where it happens and told to the player; the turn goes on.
     std::string reason;
     bool saved = false;
     try {
@@ -278,23 +294,29 @@ void GameplayController::writeSnapshot(bool emptyHistory) {
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    if (!saved && !_toldSaveFailure) {
-        _toldSaveFailure = true;
-        ToastManager::Instance().ShowToast("Your game cannot be saved: " + reason);
-    }
-    saveClock();
+    if (saved)
+        ToastManager::Instance().WriteSucceeded(ToastManager::SavedFile::Game);
+    else
+        ToastManager::Instance().WriteFailed(ToastManager::SavedFile::Game, reason);
+    saveClock(emptyHistory);
 }
 
-void GameplayController::saveClock() {
+void GameplayController::saveClock(bool finished) {
     if (!_gameTime || !_startFen.empty()) return;
     SavedGameClock clock;
-    clock.seconds = _gameOver ? 0.f : _gameTime->Get();
+    clock.seconds = finished ? 0.f : _gameTime->Get();
     clock.bestTimeAllowed = _bestTimeAllowed;
-    SavedGameClock::Save(static_cast<int>(mode()), clock);
+    if (!finished) clock.pgnFile = std::filesystem::path(_finishPgn).filename().string();
+    std::string reason;
+    if (SavedGameClock::Save(static_cast<int>(mode()), clock, &reason))
+        ToastManager::Instance().WriteSucceeded(ToastManager::SavedFile::Clock);
+    else
+        ToastManager::Instance().WriteFailed(ToastManager::SavedFile::Clock, reason);
 }
 
 void GameplayController::personMoved() {
     _personMoved = true;
+    if (_personPly < 0 && _gameLogic) _personPly = static_cast<int>(_gameLogic->moves.size()) - 1;
     resumeClock();
 }
 
@@ -381,8 +403,8 @@ bool GameplayController::CheckEndGame() {
     const bool mated = rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate;
     if (checked) {
         SoundController::PlayChecked();
-        // On mate the result window says it; a toast over it would only hide its title.
-        if (!mated) ToastManager::Instance().ShowToast("Check!");
+        // On mate the result window says it; otherwise the turn step tells it once the game goes on.
+        if (!mated) _checkToTell = true;
     }
     if (mated) {
         _gameTime->Stop();
@@ -435,13 +457,10 @@ void GameplayController::finishGame(pgn::Result result, const std::string& reaso
             win = whiteWon == playerIsWhite;
             title = win ? "You Win" : "You Lose";
         }
-        // Player 1's win counts for the best time, in either mode.
-        if (whiteWon == playerIsWhite) recordBestTime(timeValue);
     }
-    // A finished game is not resumed: the level's saved game is emptied.
-    writeSnapshot(true);
-    recordOutcome(result, timeValue);
-    writePgnFile();
+    // Player 1's win by mate counts for the best time, in either mode (a resignation between two
+    // players is no race won).
+    keepFinishedGame(result, timeValue, decisive && whiteWon == playerIsWhite && !_resigned);
     // Undo stays in reach over the result: it takes the last moves back and the game goes on. Nobody
     // is to move any more, and there is nothing left to hint or to resign.
     if (_gameUI) {
@@ -463,7 +482,8 @@ void GameplayController::recordBestTime(float seconds) {
     const int best = bestTimeOf(gameInfo(), mode());
     if (best > 0 && best != GameInfo::kNoBestTime && static_cast<int>(seconds) >= best) return;
     try {
-        gameInfo().setBestTime(mode(), seconds);
+        // Kept by the records' write that follows, so that the two land together.
+        gameInfo().putBestTime(mode(), static_cast<int>(seconds));
     } catch (const std::exception& e) {
         // The new best time holds for this run; the store refused to keep it.
         platform::Log::debug(std::string("best time not stored: ") + e.what());

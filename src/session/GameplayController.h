@@ -25,6 +25,7 @@
 #include "session/ui/PromotionPopup.h"
 #include "session/ui/ReviewBar.h"
 #include "settings/GameEnums.h"
+#include "settings/GameRecords.h"
 #include "shell/scenes/BaseMonoController.h"
 
 class GameInfo;
@@ -186,7 +187,8 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     // Back to the game's own position (input as the game has it).
     void endReview();
     void writeSnapshot(bool emptyHistory);
-    void saveClock();
+    // The clock file: the time so far (and the PGN file a finish has named), or none once finished.
+    void saveClock(bool finished = false);
     // A person made a move: from now on the clock runs whenever the game does.
     void personMoved();
     void resumeClock();
@@ -202,8 +204,17 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     // The end of a game, however it came: the result window, the best time, the records and the PGN
     // file. `reason` is the window's second line, `comment` the PGN's closing comment.
     void finishGame(pgn::Result result, const std::string& reason, const std::string& comment);
+    // What the finish writes, in an order a kill at any point leaves whole: the clock file names the
+    // PGN file, the PGN file, the records (the count, the best time and the game's name in one
+    // write), then the emptied saved game. A finish run again for the same game (resumed after the
+    // process died) writes the same file and counts nothing twice.
+    void keepFinishedGame(pgn::Result result, float seconds, bool playerWon);
     void recordOutcome(pgn::Result result, float seconds);
     void writePgnFile();
+    // Undo over a finished game: the records entry and the PGN file the finish wrote go again.
+    void takeBackFinish();
+    // The saved game holds a finish that was counted (the process died before it was emptied).
+    bool savedGameWasCounted() const;
     pgn::GameRecord gameRecord() const;
     void showHint(const ktMovePtr& move);
     // Takes the hint marks away; an answer still on its way is dropped when it arrives.
@@ -220,7 +231,6 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     bool _computerThinking = false;
     bool _choosingPromotion = false;
     bool _leaving = false;
-    bool _toldSaveFailure = false;  // a save that fails is told once a game, not at every turn
     bool _personMoved = false;
     bool _bestTimeAllowed = true;
     std::deque<std::string> _script;
@@ -248,4 +258,16 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     std::string _whiteName, _blackName;  // from a game file, for the cards
     std::string _resultComment;
     std::string _lastPgnPath;
+    // The PGN file this game's finish writes, chosen (and named in the clock file) before it is written.
+    std::string _finishPgn;
+    // What the last finish counted, as it was before, for an undo to put back.
+    struct Counted {
+        bool done = false;
+        LevelRecord before;
+        std::string lastGameBefore;
+        int bestTimeBefore = 0;
+        std::string pgnPath;
+    } _counted;
+    int _personPly = -1;             // the index of the first move a person made, -1 before it
+    bool _checkToTell = false;       // the position is a check, told once the game is known to go on
 };

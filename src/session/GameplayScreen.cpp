@@ -25,8 +25,9 @@ void GameplayController::Start() {
     // The damaged file is already set aside; the player learns why the game starts afresh.
     if (damaged) ToastManager::Instance().ShowToast("Your saved game could not be read");
     // Only an unfinished game of this level is resumed; the picker always starts a new one.
+    // A game counted by a finish the process did not live to complete is over, not resumed.
     const bool resume = !fresh && snapshot && !snapshot->movesHistory.empty() &&
-                        snapshot->difficutly == static_cast<std::int32_t>(mode());
+                        snapshot->difficutly == static_cast<std::int32_t>(mode()) && !savedGameWasCounted();
     Init(resume ? snapshot : nullptr);
 
     engine::Ref<GameplayController> self(this);
@@ -61,6 +62,15 @@ void GameplayController::Start() {
         gameOverWindow->copyPgnButton->OnClick = [self] {
             if (self) self->CopyPgn();
         };
+    // A toast (a refused write at the finish) keeps clear of the result's rows.
+    if (gameOverWindow) {
+        engine::Ref<GameOverWindow> window(gameOverWindow);
+        ToastManager::Instance().keepClear = [window]() -> std::optional<std::pair<float, float>> {
+            const GameOverWindow* w = window.get();
+            if (!w || !w->isShown()) return std::nullopt;
+            return w->rowsBand();
+        };
+    }
     // The back key over the result window leaves the finished game, as it does over the board.
     if (gameOverWindow)
         gameOverWindow->OnBackKey = [self] {

@@ -28,6 +28,7 @@ void GameplayController::invalidateTurn() {
 
 void GameplayController::Undo() {
     if (!canUndo()) return;
+    const bool overBefore = _gameOver;
     if (vsAI()) {
         if (IsPlayerTurnToMove()) {
             _gameLogic->revert();
@@ -40,11 +41,18 @@ void GameplayController::Undo() {
         _gameLogic->revert();
     }
     invalidateTurn();
+    if (overBefore) takeBackFinish();
     // The next move is one a player makes here: the draw rules see it.
     _drawRulesFrom = std::min(_drawRulesFrom, _gameLogic->moves.size() + 1);
     if (_gameView) {
         _gameView->KillAllRunningTween();
         _gameView->RefreshBoard(_gameLogic->squares);
+    }
+    // Back before any move of a person's, the clock waits for one again.
+    if (_personPly >= 0 && static_cast<int>(_gameLogic->moves.size()) <= _personPly) {
+        _personPly = -1;
+        _personMoved = false;
+        _gameTime->Stop();
     }
     resumeClock();
     if (_gameLogic->moves.size() > _setupPlies) {
@@ -75,6 +83,9 @@ void GameplayController::PlayAgain() {
     _hintsUsed = false;
     _resigned = false;
     _result = pgn::Result::Unfinished;
+    _finishPgn.clear();
+    _counted = {};
+    _personPly = -1;
     // Played again from the start position, the game is an ordinary one of its level.
     _startFen.clear();
     _setupPlies = 0;

@@ -28,6 +28,11 @@ void GameInfo::LoadData() {
 }
 
 void GameInfo::SaveData() {
+    stageData();
+    ZPlayerPrefs::Save();
+}
+
+void GameInfo::stageData() {
     ZPlayerPrefs::SetInt("kPlayAs", static_cast<int32_t>(CurrentPlayAsType));
     ZPlayerPrefs::SetInt("kFirstMove", static_cast<int32_t>(FirstMove));
     ZPlayerPrefs::SetInt("kShowAvailableMove", ShowAvailableMoves);
@@ -43,7 +48,6 @@ void GameInfo::SaveData() {
     ZPlayerPrefs::SetInt("kBestTimePvP", BestTimePvp);
     ZPlayerPrefs::SetInt("kPlayerRateApp", PlayerRateApp);
     ZPlayerPrefs::SetInt("kPromotionRule", static_cast<int32_t>(PromotionRule));
-    ZPlayerPrefs::Save();
 }
 
 void GameInfo::setPlayAs(PlayAsType playAs) {
@@ -101,4 +105,9 @@ int32_t truncatedSeconds(float seconds) {
 void GameInfo::setBestTime(GameModeType gameMode, float gameTime) {
     if (int32_t* field = bestTimeField(gameMode)) *field = truncatedSeconds(gameTime);
     SaveData();
+}
+
+void GameInfo::putBestTime(GameModeType gameMode, int32_t seconds) {
+    if (int32_t* field = bestTimeField(gameMode)) *field = seconds;
+    stageData();
 }

@@ -46,7 +46,11 @@ class GameInfo {
     int getBestTime(GameModeType gameMode) const;
     // Stores the time truncated toward zero (no comparison with the stored one), then SaveData.
     void setBestTime(GameModeType gameMode, float gameTime);
+    // Sets the best time (seconds as stored) and the store's entries without flushing: the caller's
+    // next flush keeps it together with whatever else it writes. A refused entry raises as SaveData.
+    void putBestTime(GameModeType gameMode, int32_t seconds);
 
   private:
+    void stageData();
     int32_t* bestTimeField(GameModeType gameMode);
 };

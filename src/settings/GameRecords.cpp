@@ -56,8 +56,30 @@ LevelRecord GameRecords::load(GameModeType mode) {
     return r;
 }
 
+std::string GameRecords::lastGame(GameModeType mode) {
+    return modeName(mode) ? ZPlayerPrefs::GetString(key(mode, "LastGame")) : std::string();
+}
+
+std::string GameRecords::restore(GameModeType mode, const LevelRecord& r, const std::string& game) {
+    if (!modeName(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
+    const int values[] = {r.games, r.wins, r.draws, r.losses, r.streak, r.bestStreak, r.bestTime};
+    try {
+        for (std::size_t i = 0; i < std::size(kFields); ++i)
+            ZPlayerPrefs::SetInt(key(mode, kFields[i]), values[i]);
+        if (game.empty()) {
+            ZPlayerPrefs::DeleteKey(key(mode, "LastGame"));
+        } else {
+            ZPlayerPrefs::SetString(key(mode, "LastGame"), game);
+        }
+        ZPlayerPrefs::Save();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return std::string();
+}
+
 std::string GameRecords::record(GameModeType mode, GameOutcome outcome, float seconds, bool bestTimeAllowed,
-                                LevelRecord* after) {
+                                LevelRecord* after, const std::string& game) {
     if (!modeName(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
     LevelRecord r = load(mode);
     r.games = bump(r.games);
@@ -78,14 +100,7 @@ std::string GameRecords::record(GameModeType mode, GameOutcome outcome, float se
             r.streak = 0;
             break;
     }
-    const int values[] = {r.games, r.wins, r.draws, r.losses, r.streak, r.bestStreak, r.bestTime};
-    try {
-        for (std::size_t i = 0; i < std::size(kFields); ++i)
-            ZPlayerPrefs::SetInt(key(mode, kFields[i]), values[i]);
-        ZPlayerPrefs::Save();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
+    if (std::string refused = restore(mode, r, game); !refused.empty()) return refused;
     if (after) *after = r;
     return std::string();
 }
@@ -94,6 +109,7 @@ std::string GameRecords::reset(GameModeType mode) {
     if (!modeName(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
     try {
         for (const char* field : kFields) ZPlayerPrefs::DeleteKey(key(mode, field));
+        ZPlayerPrefs::DeleteKey(key(mode, "LastGame"));
         ZPlayerPrefs::Save();
     } catch (const std::exception& e) {
         return e.what();

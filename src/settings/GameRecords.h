@@ -31,8 +31,15 @@ class GameRecords {
     // decisively; the caller decides. A win's time (seconds, truncated) becomes the best time when it is
     // quicker and bestTimeAllowed (no hints used, for example). Returns the empty text on success, else
     // why the store refused (nothing is thrown); *after, when given, receives the new record.
+    // `game` names the game counted (its PGN file): it is kept as lastGame(mode) in the same write.
     static std::string record(GameModeType mode, GameOutcome outcome, float seconds, bool bestTimeAllowed,
-                              LevelRecord* after = nullptr);
+                              LevelRecord* after = nullptr, const std::string& game = std::string());
+    // The name the last counted game of mode was recorded with: a finish that runs again for the same
+    // game (one resumed after the process died mid-finish) knows from it that it was counted.
+    static std::string lastGame(GameModeType mode);
+    // Puts a record and its last game back as they were (a finished game taken back) and saves the
+    // store; returns as record does.
+    static std::string restore(GameModeType mode, const LevelRecord& record, const std::string& game);
 
     // Clears the record of one mode, or of every mode, and saves the store; returns as record does.
     static std::string reset(GameModeType mode);

@@ -29,15 +29,6 @@ class GameExtrasTest : public GameTest {
         ASSERT_TRUE(app.tap((yes ? d->_buttonLeft : d->_buttonRight)->gameObject()));
         frames(0.6f);
     }
-    // Opens the game a command line asks for, as the game's main does.
-    void openArgs(std::vector<std::string> words) {
-        words.insert(words.begin(), "chess");
-        std::vector<const char*> argv;
-        for (const std::string& w : words) argv.push_back(w.c_str());
-        ASSERT_TRUE(session_scene::openGameFromArgs(static_cast<int>(argv.size()), argv.data()));
-        ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
-        frames(GameplayController::kFadeSeconds + 0.1f);
-    }
     // The refusal of a command line, or empty text when it parses.
     static std::string refusal(std::vector<std::string> words) {
         words.insert(words.begin(), "chess");

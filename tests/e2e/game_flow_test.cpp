@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "session/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
+#include "settings/ZPlayerPrefs.h"
 #include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
 #include "support/GameFixture.h"
@@ -187,15 +188,17 @@ TEST_F(GameTest, PickerStartsANewGameWithTheChosenModeAndColour) {
     }
     EXPECT_EQ(picker->DiffTxt->text, "Medium");
     ASSERT_TRUE(app.tap(picker->pieceColor[1]));
-    // The finished game keeps its level and colours until Play.
+    // The finished game keeps its level and colours until Play, and "Play as" waits for it too.
     EXPECT_EQ(info().CurrentMode, GameModeType::TWOPLAYER);
     EXPECT_TRUE(gc()->playerIsWhite);
-    EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);
+    EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::WHITE);
     ASSERT_TRUE(tapButton(picker->playBtn));
     GameplayController* old = gc();
     ASSERT_TRUE(until([&] { return gc() && gc() != old && gc()->finishedInit; }, 10));
     ASSERT_TRUE(waitForHuman());
     EXPECT_EQ(info().CurrentMode, GameModeType::MEDIUM);
+    EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);
+    EXPECT_EQ(ZPlayerPrefs::GetInt("kPlayAs", -1), static_cast<int>(PlayAsType::BLACK));
     EXPECT_FALSE(gc()->playerIsWhite);
     EXPECT_NE(gc()->AIAgent, nullptr);
     EXPECT_EQ(gc()->pliesPlayed(), 1);  // the computer opened as white

@@ -215,3 +215,20 @@ TEST(ChessCommandLine, SigtermEndsAHeadlessGameLikeQuitAndKeepsTheSettings) {
     EXPECT_NE(prefs.find("\"playerIsWhite\""), std::string::npos) << prefs;
     EXPECT_TRUE(std::filesystem::exists(data.file("snapshot0.dat")));
 }
+
+TEST(ChessCommandLine, APlayersRunPrintsNothing) {
+    // The menu with its advertising hook, and games in which each engine answers a move.
+    const std::vector<std::string> runs[] = {
+        {"--headless", "--seconds", "4"},
+        {"--headless", "--seconds", "3", "--mode", "easy", "--white", "--moves", "e2e4,e7e5,g1f3"},
+        {"--headless", "--seconds", "3", "--mode", "medium", "--white", "--moves", "e2e4,e7e5,g1f3"},
+    };
+    for (const auto& args : runs) {
+        TempDir data;
+        const std::string where = testing::PrintToString(args);
+        const Outcome r = run(args, data.path());
+        EXPECT_EQ(r.status, 0) << where;
+        EXPECT_EQ(r.out, "") << where;
+        EXPECT_EQ(r.err, "") << where;
+    }
+}

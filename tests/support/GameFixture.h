@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameController.h"
 #include "board_view/Board.h"
@@ -17,6 +18,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "session/ChessProgressUtils.h"
 #include "session/GameplayController.h"
+#include "session/scene/GameScene.h"
 #include "shell/ui/dialogs/DialogManager.h"
 #include "support/GameStore.h"
 #include "support/Headless.h"
@@ -53,6 +55,16 @@ class GameTest : public ::testing::Test {
             info().CurrentPlayAsType = playerIsWhite ? PlayAsType::WHITE : PlayAsType::BLACK;
         GameController::Instance().setCurrentMode(mode);
         GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+        ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
+        frames(GameplayController::kFadeSeconds + 0.1f);
+    }
+
+    // Opens the game a command line asks for, as the game's main does.
+    void openArgs(std::vector<std::string> words) {
+        words.insert(words.begin(), "chess");
+        std::vector<const char*> argv;
+        for (const std::string& w : words) argv.push_back(w.c_str());
+        ASSERT_TRUE(session_scene::openGameFromArgs(static_cast<int>(argv.size()), argv.data()));
         ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
         frames(GameplayController::kFadeSeconds + 0.1f);
     }

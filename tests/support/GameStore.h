@@ -8,6 +8,7 @@
 #include "session/ChessProgressUtils.h"
 #include "session/GameplayController.h"
 #include "shell/ui/dialogs/DialogManager.h"
+#include "shell/ui/overlays/ToastManager.h"
 #include "support/TempDir.h"
 
 namespace test_support {
@@ -22,6 +23,7 @@ struct GameStore {
         DialogManager::DestroyInstance();
         GameplayController::startNewGame = false;
         GameplayController::scriptedMoves.clear();
+        ToastManager::Instance().ResetWriteFailures();
     }
     ~GameStore() {
         GameController::DestroyInstance();

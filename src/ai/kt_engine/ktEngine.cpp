@@ -4,10 +4,11 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/base/Log.h"
 #include "rules/ktListSort.h"
 #include "rules/ktValueModifiers.h"
 
-std::ostream* ktEngine::standardOutput = &std::cout;
+std::ostream* ktEngine::standardOutput = nullptr;
 
 namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -48,6 +49,7 @@ void ktEngine::setupBackgroundWorker() {
 bool ktEngine::makeMoveASync(std::shared_ptr<ktBoard> board, bool moveAsWhiteP, Callback completeCallback) {
     if (backgroundWorker.IsBusy() || !board) return false;
     _verifyValueModifierSizes(board->squares);
+    platform::Log::debug("engine making move");
     if (standardOutput) *standardOutput << "engine making move" << std::endl;
     finished = false;
     _cancelled = false;

@@ -37,7 +37,7 @@ class ktEngine {
     // Nodes visited by the latest request (tools, benchmarks); counted by the worker.
     std::atomic<std::uint64_t> nodes{0};
 
-    // Where makeMoveASync announces itself; tools whose standard output carries results set null.
+    // Besides the debug log, a stream makeMoveASync announces itself on (none by default).
     static std::ostream* standardOutput;
 
     // Starts a request and returns at once. False, with nothing changed, while the worker is busy

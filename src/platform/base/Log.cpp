@@ -1,6 +1,8 @@
 #include "platform/base/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -14,8 +16,18 @@ Log::Sink& currentSink() {
     static Log::Sink sink;
     return sink;
 }
+// A player's run prints nothing: the lines reach stderr only when CHESS_DEBUG asks for them. In the
+// browser they go to the page's console, which only a developer opens.
+bool asked() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    const char* value = std::getenv("CHESS_DEBUG");
+    return value && *value && std::strcmp(value, "0") != 0;
+#endif
+}
 bool& quietFlag() {
-    static bool quiet = false;
+    static bool quiet = !asked();
     return quiet;
 }
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
-// The debug log: one line per call. Lines go to stderr unless a sink is installed (tests install one
-// to look at what was logged). Safe to call from any thread.
+// The debug log: one line per call. Silent unless asked: lines go to a sink when one is installed
+// (tests install one to look at what was logged), else to stderr when the environment sets
+// CHESS_DEBUG (to anything but "0"); in the browser, to the page's console. Safe to call from any
+// thread.
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ public:
     static void debug(const std::string& line);
     // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
     static Sink setSink(Sink sink);
-    // Silences stderr output without a sink (the tools keep stdout/stderr for their own results).
+    // Silences (or, with false, opens) stderr output without a sink.
     static void setQuiet(bool quiet);
 };
 

@@ -42,7 +42,31 @@ std::filesystem::path followLinks(std::filesystem::path path) {
     return path;
 }
 
+// Zero when target may be replaced: a regular file, or nothing yet in a folder that exists. Anything
+// else (a device, a FIFO, a folder, a socket, a loop of links) is not ours to turn into a file.
+int refusal(const std::filesystem::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) return 0;
+        return S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+    }
+    if (errno != ENOENT) return errno;
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+WriteFault& writeFault() {
+    static WriteFault fault;
+    return fault;
+}
+
 }  // namespace
+
+void setWriteFault(WriteFault fault) {
+    writeFault() = std::move(fault);
+}
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
                          std::string* systemReason) {
@@ -58,6 +82,16 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         setError(systemReason, std::strerror(err));
         return false;
     };
+
+    if (int err = refusal(target)) {
+        if (err == EINVAL) {
+            setError(error, "will not replace " + path + ": it is not a regular file");
+            setError(systemReason, "not a regular file");
+            return false;
+        }
+        return report("cannot replace", err);
+    }
+    if (writeFault() && writeFault()(path)) return report("cannot write", EIO);
 
     int fd = ::mkstemp(name.data());
     if (fd < 0) return report("cannot create a temporary file beside", errno);
@@ -113,11 +147,19 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-std::string keepAside(const std::string& linkOrPath, bool copy, std::string* error) {
-    // Behind a link it is the file that is damaged: it moves, the link stays for the next write.
-    const std::string path = followLinks(linkOrPath).string();
-    const std::string stem = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+std::string keepAside(const std::string& path, bool copy, std::string* error) {
+    // Behind a link the damaged file may be anyone's, anywhere: it is copied, never moved, and the
+    // copy lands beside the link, in our own folder. The link stays for the next write.
     std::error_code ec;
+    const std::filesystem::path target = followLinks(path);
+    if (target != std::filesystem::path(path)) {
+        if (!std::filesystem::is_regular_file(target, ec)) {
+            setError(error, path + " does not lead to a regular file");
+            return std::string();
+        }
+        copy = true;
+    }
+    const std::string stem = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string aside = stem;
     for (int n = 1;
          std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
@@ -128,7 +170,7 @@ std::string keepAside(const std::string& linkOrPath, bool copy, std::string* err
         aside = stem + "-" + std::to_string(n);
     }
     if (copy) {
-        std::filesystem::copy_file(path, aside, ec);
+        std::filesystem::copy_file(target, aside, ec);
     } else {
         std::filesystem::rename(path, aside, ec);
     }

@@ -16,6 +16,7 @@
 #include "settings/GameModeNames.h"
 #include "shell/ui/kit/UiKit.h"
 #include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/overlays/ToastManager.h"
 
 namespace session_scene {
 
@@ -151,6 +152,8 @@ bool openGameFromArgs(const GameArgs& args) {
             gc.myGameInfo->setPlayAs(*args.playAs);
         } catch (const std::exception& e) {
             platform::Log::debug(std::string("could not store the colour choice: ") + e.what());
+            // The choice holds for this run; the player learns it is not kept.
+            ToastManager::Instance().WriteFailed(ToastManager::SavedFile::Settings, e.what());
         }
     }
     if (!args.mode) return false;

@@ -1,5 +1,7 @@
 #include "session/ui/GameOverWindow.h"
 
+#include <algorithm>
+
 #include "platform/engine/Tween.h"
 #include "session/ui/GameTime.h"
 #include "session/ui/PlayWindow.h"
@@ -53,6 +55,26 @@ void GameOverWindow::show(const std::string& title, const std::string& reason, f
         p->transform.localScale = {0.5f, 0.5f};
         engine::tweenScale(p, 1.f, 0.3f).setEase(engine::Ease::OutBack);
     }
+}
+
+std::pair<float, float> GameOverWindow::rowsBand() const {
+    engine::GameObject* p = panel();
+    if (!p || !p->parent()) return {0, 0};
+    float low = 0, high = 0;
+    bool any = false;
+    for (const engine::Text* row : {titleTxt, reasonTxt, timeValueTxt, BestTimeValueTxt, noteTxt}) {
+        if (!row || !row->gameObject()->activeSelf()) continue;
+        // Rows sit directly on the panel; a row's backdrop is a little taller than its text.
+        const engine::RectTransform& t = row->gameObject()->transform;
+        const float half = t.size.y / 2 + 16;
+        low = any ? std::min(low, t.localPosition.y - half) : t.localPosition.y - half;
+        high = any ? std::max(high, t.localPosition.y + half) : t.localPosition.y + half;
+        any = true;
+    }
+    // Through the panel's parent at the panel's resting scale (it grows in when shown).
+    const engine::Affine world =
+        p->parent()->transform.worldMatrix() * engine::Affine::trs(p->transform.localPosition, 0, {1, 1});
+    return {world.apply({0, low}).y, world.apply({0, high}).y};
 }
 
 void GameOverWindow::setNote(const std::string& note) {

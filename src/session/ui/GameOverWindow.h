@@ -2,6 +2,7 @@
 // The end-of-game window: the result, the time played and the mode's best time; its continue action
 // leads to the mode and colour picker.
 #include <string>
+#include <utility>
 
 #include "session/ui/Popup.h"
 #include "shell/ui/widgets/BasicButton.h"
@@ -37,6 +38,10 @@ class GameOverWindow : public Popup {
     void hide();
     // Closes at once without leading to the picker (the game goes on after an undo or a new game).
     void close();
+
+    // The heights (bottom, top, in canvas units) its rows take once shown, from the title to the
+    // lowest line, whatever its opening animation shows now.
+    std::pair<float, float> rowsBand() const;
 
     // What the window says, as shown (also while it is hidden again on the way to the picker).
     const std::string& title() const { return _title; }

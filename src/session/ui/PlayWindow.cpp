@@ -11,6 +11,7 @@
 #include "shell/ads/AdManager.h"
 #include "shell/ui/dialogs/Dialog.h"
 #include "shell/ui/overlays/FadeManager.h"
+#include "shell/ui/overlays/ToastManager.h"
 
 void PlayWindow::Awake() {
     engine::Ref<PlayWindow> self(this);
@@ -45,6 +46,7 @@ void PlayWindow::show() {
     _leaving = false;
     _asking = false;
     gameObject()->SetActive(true);
+    _chosenPlayAs = -1;
     if (GameInfo* i = info()) {
         diffNumb = std::clamp(static_cast<int>(i->CurrentMode), 0, lastIndex());
         const int playAs = static_cast<int>(i->CurrentPlayAsType);
@@ -121,13 +123,19 @@ void PlayWindow::markPieceColor(int piece) {
 void PlayWindow::setPieceColor(int piece) {
     if (piece < 0 || piece >= static_cast<int>(pieceColor.size())) return;
     markPieceColor(piece);
+    _chosenPlayAs = piece;
+}
+
+void PlayWindow::storePlayAs() {
     GameInfo* i = info();
-    if (!i) return;
+    if (!i || _chosenPlayAs < 0) return;
     try {
-        i->setPlayAs(static_cast<PlayAsType>(piece));
+        i->setPlayAs(static_cast<PlayAsType>(_chosenPlayAs));
+        ToastManager::Instance().WriteSucceeded(ToastManager::SavedFile::Settings);
     } catch (const std::exception& e) {
         // The choice still holds for this run; only its memory across runs is lost.
         platform::Log::debug(std::string("could not store the colour choice: ") + e.what());
+        ToastManager::Instance().WriteFailed(ToastManager::SavedFile::Settings, e.what());
     }
 }
 
@@ -174,8 +182,9 @@ void PlayWindow::slideAway(bool startGame) {
             if (w->OnClose) w->OnClose();
             return;
         }
-        // The mode applies now, for the game about to start.
+        // The mode and the colour apply now, for the game about to start.
         if (GameInfo* i = w->info()) i->CurrentMode = static_cast<GameModeType>(w->diffNumb);
+        w->storePlayAs();
         if (w->OnStartGame) {
             w->OnStartGame();
         } else {

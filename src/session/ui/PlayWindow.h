@@ -1,7 +1,7 @@
 #pragma once
 // The picker shown after a game: the next game's mode (arrows and a label) and the colour choice for
 // new games (White, Black or Auto), then a new game on a fresh game screen. It changes nothing of the
-// game on the screen: the mode applies when Play starts the next game, the colour to new games only.
+// game on the screen: the mode and the colour are kept when Play starts the next game.
 #include <array>
 #include <functional>
 #include <string>
@@ -49,7 +49,7 @@ class PlayWindow : public Popup {
     // Opens on the current mode and colour choice; writes nothing.
     void show();
     void setGameDiff(bool next);
-    // A tap on a colour: marks it and stores it as the choice for new games.
+    // A tap on a colour: marks it; Play stores it as the choice for new games, Close forgets it.
     void setPieceColor(int piece);
     // Play (true): asks first when the chosen level holds an unfinished game, then slides away and
     // starts it. Close (false): slides away and runs OnClose.
@@ -70,6 +70,9 @@ class PlayWindow : public Popup {
     int lastIndex() const { return static_cast<int>(Difficultty.size()) - 1; }
     float prevOpacity() const { return diffNumb != 0 ? 1.f : 0.5f; }
     float nextOpacity() const { return diffNumb == lastIndex() ? 0.5f : 1.f; }
+    // Keeps the marked colour as "Play as" (a refused write is told by a toast).
+    void storePlayAs();
     bool _leaving = false;
     bool _asking = false;
+    int _chosenPlayAs = -1;  // the colour tapped since the picker opened, -1 for none
 };

@@ -1,5 +1,6 @@
 #include "shell/audio/SoundController.h"
 
+#include "platform/engine/Tween.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace {
@@ -46,12 +47,22 @@ void SoundController::PlayMusic() {
 void SoundController::PlayBg(const std::string& sound) {
     if (!music) music = GetUnuseAudio();
     if (!music || music->isPlaying()) return;
-    engine::AudioClipPtr clip = engine::resources().loadClip(sound);
-    music->setVolume(_volumeMusic);
     music->gameObject()->setName(sound);
-    music->clip = clip;
+    music->clip = engine::resources().loadClip(sound);
     music->loop = true;
+    startMusic();
+}
+
+void SoundController::startMusic() {
+    // From silence to its own volume: a loop that starts at full level clicks.
+    engine::killTweens(music->gameObject());
+    music->gameObject()->SetActive(true);
+    music->setVolume(0);
     music->play();
+    engine::AudioSource* player = music;
+    engine::tweenFloat([player] { return player->volume; }, [player](float v) { player->setVolume(v); },
+                       _volumeMusic, kMusicFadeIn, music->gameObject())
+        .setUnscaled();
 }
 
 void SoundController::Play(const std::string& sound) {
@@ -93,12 +104,15 @@ void SoundController::SetMuteSound(bool isMute) {
 
 void SoundController::SetMuteMusic(bool isMute) {
     _isMuteMusic = isMute;
-    if (music) {
-        const bool playing = music->isPlaying();
-        if (isMute && playing)
-            music->stop();
-        else if (!isMute && !playing)
-            music->play();
+    if (isMute && music && music->isPlaying()) {
+        engine::killTweens(music->gameObject());
+        music->stop();
+    } else if (!isMute && !(music && music->isPlaying())) {
+        // Muted at launch, the music never started: it starts now.
+        if (music && music->clip)
+            startMusic();
+        else
+            PlayMusic();
     }
     store().setInt(KEY_MUTE_MUSIC, isMute ? 1 : 0);
     store().flush();
@@ -107,7 +121,10 @@ void SoundController::SetMuteMusic(bool isMute) {
 void SoundController::SetVolumeMusic(float value) {
     if (_isMuteMusic) SetMuteMusic(false);
     _volumeMusic = value;
-    if (music) music->setVolume(value);
+    if (music) {
+        engine::killTweens(music->gameObject());
+        music->setVolume(value);
+    }
 }
 
 void SoundController::SetVolumeSound(float value) {
@@ -127,8 +144,10 @@ bool SoundController::IsVibrate() {
 }
 
 engine::AudioSource* SoundController::GetUnuseAudio() {
+    // The music's player stays the music's, even while it is silent: an effect on it would leave the
+    // music at the effect's volume.
     for (engine::AudioSource* player : _soundObjectPools)
-        if (!player->isPlaying()) {
+        if (player != music && !player->isPlaying()) {
             player->gameObject()->SetActive(true);
             return player;
         }

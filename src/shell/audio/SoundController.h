@@ -17,6 +17,8 @@ class SoundController : public MonoSingleton<SoundController> {
     static constexpr const char* KEY_MUTE_MUSIC = "MuteMusic";
     static constexpr const char* KEY_VOLUME_MUSIC = "MusicVolume";
     static constexpr const char* KEY_VOLUME_SOUND = "SoundVolume";
+    // Seconds the music takes to rise to its volume when it starts.
+    static constexpr float kMusicFadeIn = 0.6f;
 
     std::vector<engine::AudioSource*> _soundObjectPools;  // creation order; players live on child objects
     engine::AudioSource* music = nullptr;
@@ -64,4 +66,8 @@ class SoundController : public MonoSingleton<SoundController> {
 
   protected:
     void Awake() override;
+
+  private:
+    // Plays the music player's clip from silence, rising to the music's volume.
+    void startMusic();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,29 +202,63 @@ TEST(AtomicFile, ReplacesTheWholeFile) {
     EXPECT_EQ(dir.names().size(), 1u);
 }
 
-TEST(AtomicFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.file("real"));
-    writeText(dir.file("real/f.dat"), "old");
-    std::filesystem::create_symlink("real/f.dat", dir.file("link"));        // relative
-    std::filesystem::create_symlink(dir.file("link"), dir.file("chain"));   // a link to a link
-    std::filesystem::create_symlink("real/new.dat", dir.file("dangling"));  // its target is made
-    for (const char* name : {"link", "chain", "dangling"}) {
-        SCOPED_TRACE(name);
-        std::string error;
-        ASSERT_TRUE(platform::writeFileAtomically(dir.file(name), name, &error)) << error;
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name)));
-        EXPECT_EQ(readText(dir.file(name)), name);
+TEST(AtomicFile, WritingThroughASymbolicLinkReplacesOnlyARegularTargetAndKeepsTheLink) {
+    TempDir data, outside;
+    writeText(outside.file("f.dat"), "old");
+    ASSERT_EQ(::mkfifo(outside.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directories(outside.file("folder"));
+    std::filesystem::create_symlink(outside.file("f.dat"), data.file("link"));
+    std::filesystem::create_symlink("link", data.file("chain"));  // relative, a link to a link
+    std::filesystem::create_symlink(outside.file("new.dat"), data.file("dangling"));
+    std::filesystem::create_symlink(outside.file("fifo"), data.file("to-fifo"));
+    std::filesystem::create_symlink(outside.file("folder"), data.file("to-folder"));
+    std::filesystem::create_symlink(outside.file("missing/x.dat"), data.file("to-nowhere"));
+    std::filesystem::create_symlink("loop", data.file("loop"));
+    struct Case {
+        const char* name;
+        bool written;
+    } cases[] = {{"link", true},       {"chain", true},       {"dangling", true}, {"to-fifo", false},
+                 {"to-folder", false}, {"to-nowhere", false}, {"loop", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error, reason;
+        EXPECT_EQ(platform::writeFileAtomically(data.file(c.name), c.name, &error, &reason), c.written)
+            << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(data.file(c.name)));
+        if (c.written) {
+            EXPECT_EQ(readText(data.file(c.name)), c.name);
+        } else {
+            EXPECT_FALSE(reason.empty());
+        }
     }
-    EXPECT_EQ(readText(dir.file("real/f.dat")), "chain");
-    EXPECT_EQ(readText(dir.file("real/new.dat")), "dangling");
-    EXPECT_EQ(dir.names().size(), 4u);  // real, link, chain, dangling: no temporary left
+    EXPECT_EQ(readText(outside.file("f.dat")), "chain");
+    EXPECT_EQ(readText(outside.file("new.dat")), "dangling");
+    EXPECT_EQ(std::filesystem::status(outside.file("fifo")).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_empty(outside.file("folder")));
+    EXPECT_EQ(data.names().size(), std::size(cases));  // no temporary left
+    EXPECT_EQ(outside.names().size(), 4u);             // f.dat, new.dat, fifo, folder
 
-    // A damaged file behind the link is the one set aside; the link stays for the next write.
-    std::string aside = platform::keepAside(dir.file("chain"));
-    EXPECT_EQ(aside.rfind(dir.file("real/f.dat.damaged-"), 0), 0u) << aside;
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("chain")));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("real/f.dat")));
+    // A damaged file behind a link is copied aside beside the link; nothing outside is renamed, and a
+    // link to anything but a regular file keeps nothing aside.
+    std::string aside = platform::keepAside(data.file("chain"));
+    EXPECT_EQ(aside.rfind(data.file("chain.damaged-"), 0), 0u) << aside;
+    EXPECT_EQ(readText(aside), "chain");
+    EXPECT_TRUE(std::filesystem::is_symlink(data.file("chain")));
+    EXPECT_EQ(readText(outside.file("f.dat")), "chain");
+    EXPECT_EQ(platform::keepAside(data.file("to-fifo")), "");
+    EXPECT_EQ(outside.names().size(), 4u);
+}
+
+TEST(AtomicFile, AFaultFailsTheWriteBeforeItTouchesAnything) {
+    TempDir dir;
+    writeText(dir.file("a.dat"), "old");
+    platform::setWriteFault([](const std::string& path) { return path.find("a.dat") != std::string::npos; });
+    std::string error;
+    EXPECT_FALSE(platform::writeFileAtomically(dir.file("a.dat"), "new", &error));
+    EXPECT_TRUE(platform::writeFileAtomically(dir.file("b.dat"), "new", &error)) << error;
+    platform::setWriteFault({});
+    EXPECT_EQ(readText(dir.file("a.dat")), "old");
+    EXPECT_EQ(dir.names().size(), 2u);
 }
 
 TEST(AtomicFile, ALimitOnFileSizeFailsTheWriteWithTheSystemsReason) {

@@ -264,28 +264,38 @@ TEST_F(GameViewsTest, PickerCloseReturnsToTheResult) {
     EXPECT_EQ(started, 0);
 }
 
-TEST_F(GameViewsTest, PickerShowsAndStoresThePlayAsChoice) {
+// A tapped colour is only marked; Play keeps it as "Play as", Close forgets it.
+TEST_F(GameViewsTest, PickerStoresThePlayAsChoiceOnlyWhenPlayStartsTheGame) {
     PlayWindow* w = v.playWindow;
     ASSERT_EQ(w->pieceColor.size(), 3u);
     info.CurrentPlayAsType = PlayAsType::BLACK;
-    w->show();  // opens on the choice and writes nothing
-    EXPECT_EQ(w->Selected->transform.localPosition, w->pieceColor[1]->transform.localPosition);
-    EXPECT_EQ(storedPlayAs(), -1);
-    EXPECT_EQ(storedColour(), -1);
-    app.stepFor(0.6f);
     struct Case {
         int tile;
-        PlayAsType choice;
+        bool play;
+        PlayAsType kept;
         int playerIsWhite;  // mirrored for a fixed colour, kept for Auto
     };
-    const Case cases[] = {{0, PlayAsType::WHITE, 1}, {2, PlayAsType::Auto, 1}, {1, PlayAsType::BLACK, 0}};
+    const Case cases[] = {{0, false, PlayAsType::BLACK, -1},
+                          {0, true, PlayAsType::WHITE, 1},
+                          {2, true, PlayAsType::Auto, 1},
+                          {1, false, PlayAsType::Auto, 1},
+                          {1, true, PlayAsType::BLACK, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tile);
+        SCOPED_TRACE(c.tile + 10 * c.play);
+        w->show();  // opens on the choice kept
+        const int shown = static_cast<int>(info.CurrentPlayAsType);
+        EXPECT_EQ(w->Selected->transform.localPosition, w->pieceColor[shown]->transform.localPosition);
+        app.stepFor(0.6f);
+        const int before = storedPlayAs();
         ASSERT_TRUE(tap(w->pieceColor[c.tile]));
-        EXPECT_EQ(info.CurrentPlayAsType, c.choice);
-        EXPECT_EQ(storedPlayAs(), static_cast<int>(c.choice));
-        EXPECT_EQ(storedColour(), c.playerIsWhite);
         EXPECT_EQ(w->Selected->transform.localPosition, w->pieceColor[c.tile]->transform.localPosition);
+        EXPECT_EQ(storedPlayAs(), before);  // a tap writes nothing
+        ASSERT_TRUE(tap((c.play ? w->playBtn : w->closeBtn)->gameObject()));
+        app.stepFor(0.7f);
+        ASSERT_FALSE(w->gameObject()->activeSelf());
+        EXPECT_EQ(info.CurrentPlayAsType, c.kept);
+        EXPECT_EQ(storedPlayAs(), c.play ? static_cast<int>(c.kept) : before);
+        EXPECT_EQ(storedColour(), c.playerIsWhite);
     }
     // The choice survives a restart of the store.
     platform::PreferenceStore::resetShared((dir / "prefs.json").string());

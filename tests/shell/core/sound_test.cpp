@@ -61,13 +61,23 @@ TEST_F(SoundTest, ThePoolGrowsWhileEveryPlayerSoundsAndReusesTheFirstFreeOne) {
     EXPECT_EQ(sound()->GetUnuseAudio(), sound()->_soundObjectPools[1]);  // the first sounds again
 }
 
-TEST_F(SoundTest, MutedMusicStartsNothingAndUnmutingWithoutAPlayerStartsNothing) {
+// Muted at launch, the music has never started: switching it on starts it at once, rising from
+// silence to its own volume.
+TEST_F(SoundTest, MutedMusicStartsNothingAndUnmutingStartsItWithAFadeIn) {
+    sound()->SetVolumeMusic(0.5f);
     sound()->SetMuteMusic(true);
     sound()->PlayMusic();
     EXPECT_TRUE(audio->plays.empty());
     sound()->SetMuteMusic(false);
-    EXPECT_TRUE(audio->plays.empty());
-    EXPECT_EQ(sound()->music, nullptr);
+    ASSERT_EQ(clipsPlayed(), (std::vector<std::string>{"music"}));
+    EXPECT_TRUE(audio->plays[0].loop);
+    EXPECT_FLOAT_EQ(audio->plays[0].volume, 0.f);
+    const int voice = audio->plays[0].voice;
+    frame(SoundController::kMusicFadeIn / 2);
+    EXPECT_GT(audio->volumes[voice], 0.f);
+    EXPECT_LT(audio->volumes[voice], 0.5f);
+    frame(SoundController::kMusicFadeIn);
+    EXPECT_FLOAT_EQ(audio->volumes[voice], 0.5f);
     EXPECT_EQ(reopened().getInt("MuteMusic", 7), 0);
 }
 
@@ -104,7 +114,8 @@ TEST_F(SoundTest, StoredVolumesApplyAndSlidersUnmute) {
     EXPECT_FALSE(s->_isMuteMusic);
     s->PlayMusic();
     ASSERT_EQ(audio->plays.size(), 1u);
-    EXPECT_FLOAT_EQ(audio->plays[0].volume, 0.25f);
+    frame(SoundController::kMusicFadeIn + 0.1f);
+    EXPECT_FLOAT_EQ(audio->volumes[audio->plays[0].voice], 0.25f);
     s->SetVolumeMusic(0.75f);
     EXPECT_FLOAT_EQ(audio->volumes[audio->plays[0].voice], 0.75f);  // at once on the playing track
 
@@ -119,18 +130,24 @@ TEST_F(SoundTest, StoredVolumesApplyAndSlidersUnmute) {
     EXPECT_FLOAT_EQ(reopened().getFloat("SoundVolume", -1), 0.4f);
 }
 
-TEST_F(SoundTest, AnEffectMayPlayOnTheStoppedMusicPlayerAndLeavesTheTrackInPlace) {
+// An effect played while the music is muted takes a player of its own: unmuted, the music comes back
+// at its own volume, not the effect's.
+TEST_F(SoundTest, AnEffectWhileTheMusicIsMutedLeavesTheMusicItsVolume) {
+    sound()->SetVolumeMusic(0.8f);
+    sound()->SetVolumeSound(0.3f);
     sound()->PlayMusic();
     AudioSource* music = sound()->music;
     sound()->SetMuteMusic(true);
     SoundController::ClickPlaySound();
-    ASSERT_EQ(sound()->_soundObjectPools.size(), 1u);  // the effect took the music player
     EXPECT_EQ(audio->plays.back().clip, "click");
+    EXPECT_EQ(sound()->_soundObjectPools.size(), 2u);
     audio->finishAll();
     sound()->SetMuteMusic(false);
     EXPECT_EQ(audio->plays.back().clip, "music");
     EXPECT_TRUE(audio->plays.back().loop);
     EXPECT_TRUE(music->isPlaying());
+    frame(SoundController::kMusicFadeIn + 0.1f);
+    EXPECT_FLOAT_EQ(audio->volumes[audio->plays.back().voice], 0.8f);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void Dialog::ShowDialogYesNo(const std::string& title, const std::string& conten
     DialogTextV2::Show(title, content, std::move(btn1Callback), {}, std::move(btn3Callback), txtBtn1, "",
                        txtBtn3, [callbackCreated = std::move(callbackCreated)](DialogTextV2* dialog) {
                            dialog->EnableButton(true, false, true);
+                           // Closing the question is answering it No: its asker never waits on.
+                           dialog->_backButton = 2;
                            if (callbackCreated) callbackCreated(dialog);
                        });
 }

@@ -52,7 +52,7 @@ void DialogBase::OnDisable() {
 }
 
 void DialogBase::Update(float) {
-    if (BackKeyStack::Claim(this) && _isEnableBackButtonHandler) Dismiss();
+    if (BackKeyStack::Claim(this) && _isEnableBackButtonHandler) OnBackKey();
 }
 
 void DialogBase::OnBackButtonPressed() {

@@ -43,6 +43,9 @@ class DialogBase : public engine::Component {
     virtual void Dismiss();
     virtual void DismissOverlap();
     virtual void AutoManage(int dialogId);
+    // What the back key does once it reaches the dialog: it dismisses it, unless a dialog answers it
+    // as one of its buttons.
+    virtual void OnBackKey() { Dismiss(); }
 
     void RegisterAutoDimissOutside();
     void UnRegisterAutoDimissOutside();

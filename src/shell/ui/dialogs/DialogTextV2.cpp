@@ -79,6 +79,16 @@ void DialogTextV2::Start() {
     }
 }
 
+void DialogTextV2::OnBackKey() {
+    // Answered once: a second press while it shrinks away is swallowed.
+    UnRegisterBackHandler();
+    if (_backButton < 0) {
+        Dismiss();
+    } else {
+        onButton(_backButton);
+    }
+}
+
 void DialogTextV2::onButton(int index) {
     const Callback& cb = index == 0 ? _callbackBtnLeft : index == 1 ? _callbackBtnMid : _callbackBtnRight;
     if (cb) cb();

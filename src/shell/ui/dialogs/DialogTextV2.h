@@ -26,6 +26,8 @@ class DialogTextV2 : public DialogBase {
     Callback _callbackBtnMid;
     Callback _callbackBtnRight;
     PressCallback _callbackBtnPress;
+    // The button (0 left, 1 middle, 2 right) the back key presses; -1: it only dismisses the dialog.
+    int _backButton = -1;
 
     static void Show(const std::string& title, const std::string& content, Callback btn1Callback,
                      Callback btn2Callback, Callback btn3Callback, const std::string& txtBtn1,
@@ -38,6 +40,8 @@ class DialogTextV2 : public DialogBase {
     void UpdateCallback(Callback btn1Callback, Callback btn2Callback, Callback btn3Callback);
     void EnableButton(bool isEnableBtn1, bool isEnableBtn2, bool isEnableBtn3);
     void RegisterButtonPressedEvent(PressCallback callback) { _callbackBtnPress = std::move(callback); }
+
+    void OnBackKey() override;
 
   protected:
     void Start() override;

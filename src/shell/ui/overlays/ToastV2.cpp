@@ -1,6 +1,7 @@
 #include "shell/ui/overlays/ToastV2.h"
 
 #include "shell/scenes/GeneralFactory.h"
+#include "shell/ui/overlays/ToastManager.h"
 
 ToastV2* ToastV2::Show(const std::string& content) {
     ToastV2* toast = GeneralFactory::CreatePrefab<ToastV2>(kPrefabPath, "Overlay");
@@ -14,7 +15,20 @@ void ToastV2::Awake() {
 
 void ToastV2::UpdateContent(const std::string& content) {
     if (_content) _content->text = content;
-    gameObject()->transform.localPosition.y = kStartHeight;
+    float start = kStartHeight;
+    // Its whole rise stays out of a band kept clear: below it where the screen has room, else above.
+    engine::GameObject* parent = gameObject()->parent();
+    if (const auto& keepClear = ToastManager::Instance().keepClear; keepClear && parent)
+        if (const auto band = keepClear()) {
+            const engine::Affine toLocal = parent->transform.worldMatrix().inverse();
+            const float bottom = toLocal.apply({0, band->first}).y, top = toLocal.apply({0, band->second}).y;
+            const float half = gameObject()->transform.size.y / 2, gap = 20;
+            if (start + kRise + half > bottom && start - half < top) {
+                start = bottom - gap - kRise - half;
+                if (start - half < -parent->transform.size.y / 2) start = top + gap + half;
+            }
+        }
+    gameObject()->transform.localPosition.y = start;
     ShowAnimation();
 }
 
@@ -24,7 +38,7 @@ void ToastV2::ShowAnimation() {
     _animationSeq.kill();
     _animationSeq = engine::newSequence();
     engine::Ref<ToastV2> self(this);
-    _animationSeq.append(engine::tweenLocalMoveY(go, 100, 1).setRelative())
+    _animationSeq.append(engine::tweenLocalMoveY(go, kRise, 1).setRelative())
         .append(engine::tweenFade(group, 0, 0.8f))
         .appendCallback([self] {
             // The toast may have gone with its scene before the sequence ended.

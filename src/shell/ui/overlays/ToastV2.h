@@ -9,6 +9,7 @@ class ToastV2 : public engine::Component {
   public:
     static constexpr const char* kPrefabPath = "Prefabs/Toast/ToastPanel";
     static constexpr float kStartHeight = -220;
+    static constexpr float kRise = 100;
 
     engine::Text* _content = nullptr;
     engine::Sequence _animationSeq;

@@ -37,9 +37,11 @@ std::string RecordsPopup::countsLine(const LevelRecord& r) {
            std::to_string(r.draws) + "   Lost " + std::to_string(r.losses);
 }
 
-std::string RecordsPopup::detailLine(const LevelRecord& r) {
-    return "Streak " + std::to_string(r.streak) + " (best " + std::to_string(r.bestStreak) +
-           ")   Best time " + (r.hasBestTime() ? minutesSeconds(r.bestTime) : std::string("--:--"));
+std::string RecordsPopup::detailLine(const LevelRecord& r, bool withStreak) {
+    const std::string best =
+        "Best time " + (r.hasBestTime() ? minutesSeconds(r.bestTime) : std::string("--:--"));
+    if (!withStreak) return best;
+    return "Streak " + std::to_string(r.streak) + " (best " + std::to_string(r.bestStreak) + ")   " + best;
 }
 
 void RecordsPopup::Init() {
@@ -57,9 +59,11 @@ void RecordsPopup::Init() {
 
 void RecordsPopup::Refresh() {
     for (int i = 0; i < kModes; ++i) {
-        const LevelRecord record = GameRecords::load(static_cast<GameModeType>(i));
+        const auto mode = static_cast<GameModeType>(i);
+        const LevelRecord record = GameRecords::load(mode);
         if (CountsTxt[i]) CountsTxt[i]->text = countsLine(record);
-        if (DetailTxt[i]) DetailTxt[i]->text = detailLine(record);
+        // Between two players every decisive game is a "win": a run of them says nothing.
+        if (DetailTxt[i]) DetailTxt[i]->text = detailLine(record, mode != GameModeType::TWOPLAYER);
     }
 }
 

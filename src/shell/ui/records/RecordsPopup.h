@@ -32,7 +32,7 @@ class RecordsPopup : public BasicPopup {
     void AskReset();
 
     static std::string countsLine(const LevelRecord& record);
-    static std::string detailLine(const LevelRecord& record);
+    static std::string detailLine(const LevelRecord& record, bool withStreak = true);
 
   private:
     bool _asking = false;
