@@ -75,7 +75,7 @@ void PlayWindow::show() {
 }
 
 void PlayWindow::showPlayAs() {
-    const bool twoPlayers = diffNumb == static_cast<int>(GameModeType::TWOPLAYER);
+    const bool twoPlayers = chosenMode() == GameModeType::TWOPLAYER;
     for (engine::GameObject* o : playAsParts) o->SetActive(!twoPlayers);
 }
 
