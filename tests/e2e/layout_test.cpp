@@ -15,6 +15,7 @@
 #include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
+#include "shell/ui/kit/UiKit.h"
 #include "shell/ui/records/RecordsPopup.h"
 #include "support/GameFixture.h"
 #include "support/ViewTestMedia.h"
@@ -24,8 +25,12 @@ namespace {
 
 struct Box {
     float left, top, right, bottom;  // screen units, y down
+    // Inside the canvas less what a notch or the system's bars cover.
     bool inside(engine::Vec2 canvas) const {
-        return left >= -0.5f && top >= -0.5f && right <= canvas.x + 0.5f && bottom <= canvas.y + 0.5f;
+        const ui::Area a = ui::safeArea(canvas);
+        const float l = canvas.x / 2 + a.centre.x - a.size.x / 2, t = canvas.y / 2 - a.centre.y - a.size.y / 2;
+        return left >= l - 0.5f && top >= t - 0.5f && right <= l + a.size.x + 0.5f &&
+               bottom <= t + a.size.y + 0.5f;
     }
     bool overlaps(const Box& o) const {
         return left < o.right - 0.5f && o.left < right - 0.5f && top < o.bottom - 0.5f &&
@@ -40,10 +45,12 @@ Box boxOf(const engine::GameObject* o) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-// A browser's viewport in CSS pixels: phones both ways, tablets, foldables, squares and windows.
+// A browser's viewport in CSS pixels: phones both ways, tablets, foldables, squares and windows; a
+// notched phone's safe-area insets (top, right, bottom, left) in CSS pixels.
 struct Viewport {
     const char* name;
     int w, h;
+    float insets[4] = {0, 0, 0, 0};
 };
 
 const Viewport kViewports[] = {
@@ -53,6 +60,8 @@ const Viewport kViewports[] = {
     {"Foldable884x1104", 884, 1104}, {"Foldable1104x884", 1104, 884}, {"Square800x800", 800, 800},
     {"Window673x841", 673, 841},     {"Tablet1366x1024", 1366, 1024}, {"Tablet1024x1366", 1024, 1366},
     {"Window1920x1080", 1920, 1080},
+    {"NotchedPhone844x390", 844, 390, {0, 47, 21, 47}},
+    {"NotchedPhone390x844", 390, 844, {47, 0, 34, 0}},
 };
 
 // 44 CSS pixels in canvas units: the canvas keeps 1080 units on the viewport's short side.
@@ -95,7 +104,11 @@ class LayoutTest : public GameTest, public ::testing::WithParamInterface<Viewpor
     void SetUp() override {
         if (std::getenv("LAYOUT_SHOTS")) view_test::installMedia(app.engine(), true);
     }
+    void TearDown() override { ui::setSafeInsets({}); }
     void size() {
+        const Viewport& v = GetParam();
+        const float k1080 = 1080.f / float(std::min(v.w, v.h));
+        ui::setSafeInsets({v.insets[3] * k1080, v.insets[0] * k1080, v.insets[1] * k1080, v.insets[2] * k1080});
         const int k = std::getenv("LAYOUT_SHOTS") ? 2 : 1;
         app.setOutputSize(GetParam().w * k, GetParam().h * k);
         app.step(1.f / 60);
@@ -171,6 +184,7 @@ TEST_P(LayoutTest, TheMenuShowsEveryButton) {
                     {"Medium", menu->MediumBtn->gameObject()},
                     {"Hard", menu->HardBtn->gameObject()},
                     {"Expert", menu->ExpertBtn->gameObject()},
+                    {"Master", menu->MasterBtn->gameObject()},
                     {"TwoPlayers", menu->TwoPlayersBtn->gameObject()},
                     {"Settings", menu->SettingsBtn->gameObject()},
                     {"Records", menu->RecordsBtn->gameObject()},

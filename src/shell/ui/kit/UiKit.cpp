@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 #include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
 #include "shell/ui/widgets/BasicButton.h"
@@ -30,6 +31,7 @@ class CanvasLayout : public engine::Component {
 
 float gScreenPoints = 0;
 Insets gInsets;
+bool gInsetsSetByHand = false;
 
 void placeFaceParts(engine::GameObject* go, engine::Vec2 size, bool withIcon, bool withLabel, int font = 0) {
     // Alone the icon sits in the middle; with a label it leads on the left.
@@ -55,7 +57,10 @@ void placeFaceParts(engine::GameObject* go, engine::Vec2 size, bool withIcon, bo
 float touchTarget(engine::Vec2 canvas) {
     constexpr float kPoints = 44;
     const float shortSide = std::min(canvas.x, canvas.y), longSide = std::max(canvas.x, canvas.y);
-    const float points = gScreenPoints > 0 ? gScreenPoints : (longSide >= 1.5f * shortSide ? 360.f : 600.f);
+    const float platformPoints = engine::screenShortSidePoints();
+    const float points = gScreenPoints > 0     ? gScreenPoints
+                         : platformPoints > 0 ? platformPoints
+                                              : (longSide >= 1.5f * shortSide ? 360.f : 600.f);
     return std::ceil(kPoints * shortSide / points);
 }
 
@@ -65,14 +70,20 @@ void setScreenPoints(float shortSidePoints) {
 
 void setSafeInsets(Insets insets) {
     gInsets = insets;
+    gInsetsSetByHand = true;
 }
 
+// Unless a test set them, the platform's insets (fractions of the window) are read at each layout, so a
+// turn of the phone that moves the notch is followed with the new size.
 Insets safeInsets() {
-    return gInsets;
+    if (gInsetsSetByHand) return gInsets;
+    const engine::SafeAreaInsets f = engine::safeAreaInsets();
+    const engine::Vec2 c = engine::canvasSize();
+    return {f.left * c.x, f.top * c.y, f.right * c.x, f.bottom * c.y};
 }
 
 Area safeArea(engine::Vec2 canvas) {
-    const Insets& i = gInsets;
+    const Insets i = safeInsets();
     return {{(i.left - i.right) / 2, (i.bottom - i.top) / 2},
             {canvas.x - i.left - i.right, canvas.y - i.top - i.bottom}};
 }
