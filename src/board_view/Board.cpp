@@ -47,7 +47,8 @@ void Board::createPools() {
     if (_error->image) _error->image->sprite = errorSprite;
     _check = makeFrom(HintPrefab, HintLayer, 135);
     if (_check->image) _check->image->sprite = checkSprite;
-    for (int i = 0; i < kPieceCount; ++i) _pieces.push_back(makeFrom(PiecePrefab, PiecesLayer, 0));
+    // A little smaller than the square, so that the corners keep the rank and file letters clear.
+    for (int i = 0; i < kPieceCount; ++i) _pieces.push_back(makeFrom(PiecePrefab, PiecesLayer, kPieceSide));
 }
 
 Piece* Board::makeFrom(const engine::Template& prefab, engine::GameObject* layer, float size) {
@@ -274,8 +275,9 @@ void Board::OnDrag(const engine::PointerEventData& e) {
         Piece* piece = pieceAt(from);
         if (!piece) return;
         _dragFrom = from;
-        // Above the other pieces while it is carried.
+        // Lifted while it is carried: larger, and above the other pieces.
         piece->gameObject()->setAsLastSibling();
+        piece->gameObject()->transform.localScale = {kLifted, kLifted};
     }
     if (Piece* piece = pieceAt(_dragFrom); piece && PiecesLayer)
         piece->gameObject()->transform.localPosition = PiecesLayer->transform.screenToLocal(e.position);
@@ -288,6 +290,7 @@ void Board::OnPointerUp(const engine::PointerEventData& e) {
     _dragFrom = -1;
     // The click that follows this lift is the drop itself.
     _swallowClick = true;
+    if (Piece* carried = pieceAt(from)) carried->gameObject()->transform.localScale = {1, 1};
     const std::size_t slides = runningTween.size();
     if (isReceivingInputFromPlayer && gameplayController)
         gameplayController->ProcessDropFromPlayer(from, squareAtScreenPoint(e.position));
@@ -300,5 +303,8 @@ void Board::endDrag() {
     if (_dragFrom < 0) return;
     const int from = _dragFrom;
     _dragFrom = -1;
-    if (Piece* piece = pieceAt(from)) piece->moveTo(from, 0, false);
+    if (Piece* piece = pieceAt(from)) {
+        piece->gameObject()->transform.localScale = {1, 1};
+        piece->moveTo(from, 0, false);
+    }
 }

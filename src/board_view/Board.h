@@ -35,6 +35,8 @@ class Board : public engine::Component,
     static constexpr int kHintCount = 32;
     static constexpr int kLastMoveCount = 4;
     static constexpr float kSquare = 135;
+    static constexpr float kPieceSide = 114;  // a piece's drawn side on its square
+    static constexpr float kLifted = 1.35f;   // the scale of a piece being dragged
 
     IBoardInputReceiver* gameplayController = nullptr;
 

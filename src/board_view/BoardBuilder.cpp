@@ -85,18 +85,18 @@ Board* buildBoard(engine::GameObject* parent, engine::Vec2 position) {
     coords->boardMain = main;
     for (int i = 0; i < 8; ++i) {
         auto* f = engine::GameObject::Create("File" + std::to_string(i), info);
-        // Large enough to read on a phone, still inside the corner of the square.
-        f->transform.size = {40, 44};
-        f->transform.localPosition = {-w / 2 + (i + 1) * Board::kSquare - 20, -w / 2 + 24};
+        // Large enough to read on a phone, in the corner the piece leaves free.
+        f->transform.size = {26, 30};
+        f->transform.localPosition = {-w / 2 + (i + 1) * Board::kSquare - 14, -w / 2 + 16};
         auto* ft = f->addComponent<engine::Text>();
-        ft->fontSize = 36;
+        ft->fontSize = 28;
         ft->bold = true;
         coords->files.push_back(ft);
         auto* r = engine::GameObject::Create("Rank" + std::to_string(i), info);
-        r->transform.size = {40, 44};
-        r->transform.localPosition = {-w / 2 + 20, -w / 2 + i * Board::kSquare + Board::kSquare - 24};
+        r->transform.size = {26, 30};
+        r->transform.localPosition = {-w / 2 + 13, -w / 2 + i * Board::kSquare + Board::kSquare - 16};
         auto* rt = r->addComponent<engine::Text>();
-        rt->fontSize = 36;
+        rt->fontSize = 28;
         rt->bold = true;
         coords->ranks.push_back(rt);
     }

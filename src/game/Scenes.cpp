@@ -8,6 +8,8 @@
 #include "platform/engine/Platform.h"
 #include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
+#include "platform/storage/AtomicFile.h"
+#include "session/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/GameModeNames.h"
 #include "shell/ads/AdManager.h"
@@ -69,6 +71,21 @@ engine::SpritePtr emblemSprite() {
     return engine_media::toSprite(media::roundFace(300, engine_media::toMediaColor(ui::color::gold)), "");
 }
 
+// Whether the level's saved game is an unfinished one. Read only, and quietly: a damaged file is the
+// game screen's to report and set aside when the level opens.
+bool holdsUnfinishedGame(GameModeType level) {
+    if (ChessProgressUtils::DataPath.empty()) ChessProgressUtils::InitDataPath();
+    const int n = static_cast<int>(level);
+    std::string bytes;
+    if (!platform::readWholeFile(
+            ChessProgressUtils::DataPath + ChessProgressUtils::SnapshotFileNameWithAILevel(n), bytes))
+        return false;
+    std::shared_ptr<ChessSnapshot> saved;
+    if (ChessProgressUtils::Decode(bytes, saved) != ChessProgressUtils::DecodeStatus::Ok || !saved)
+        return false;
+    return !saved->movesHistory.empty() && saved->difficutly == n;
+}
+
 void menuScene() {
     GameObject* root = canvasRoot();
     GameObject* controllerObject = GameObject::Create("MenuController");
@@ -105,31 +122,108 @@ void menuScene() {
                                   ui::color::woodBottom, 48);
     menu->BackBtn =
         ui::button(panel, "BackBtn", "Quit", {0, 0}, {320, 120}, ui::color::redTop, ui::color::redBottom, 50);
-    // Portrait: the title above the column of modes and the small buttons under it, all centred on
-    // the canvas. Landscape: the title with the small buttons on the left, the modes on the right.
-    std::vector<GameObject*> modes{menu->EasyBtn->gameObject(), menu->MediumBtn->gameObject(),
-                                   menu->HardBtn->gameObject(), menu->ExpertBtn->gameObject(),
-                                   menu->MasterBtn->gameObject(), menu->TwoPlayersBtn->gameObject()};
-    GameObject* settings = menu->SettingsBtn->gameObject();
-    GameObject* records = menu->RecordsBtn->gameObject();
-    GameObject* quit = menu->BackBtn->gameObject();
+    // Portrait: the title above the column of modes and the small buttons in a row under it.
+    // Landscape: the title with the small buttons under it on the left, the modes on the right. The
+    // buttons keep at least a touch target's height; the title shrinks to leave them the room.
+    struct Face {
+        GameObject* go;
+        Color top, bottom;
+    };
+    std::vector<Face> modes{{menu->EasyBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->MediumBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->HardBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->ExpertBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->MasterBtn->gameObject(), ui::color::blueTop, ui::color::blueBottom},
+                            {menu->TwoPlayersBtn->gameObject(), ui::color::woodTop, ui::color::woodBottom}};
+    std::vector<Face> small{{menu->SettingsBtn->gameObject(), ui::color::greenTop, ui::color::greenBottom},
+                            {menu->RecordsBtn->gameObject(), ui::color::woodTop, ui::color::woodBottom}};
+    if (engine::kApplicationCanQuit)
+        small.push_back({menu->BackBtn->gameObject(), ui::color::redTop, ui::color::redBottom});
+    // A level (or the two players' board) that holds an unfinished game has a mark on its button.
+    const std::pair<BasicButton*, GameModeType> levels[] = {{menu->EasyBtn, GameModeType::EASY},
+                                                            {menu->MediumBtn, GameModeType::MEDIUM},
+                                                            {menu->HardBtn, GameModeType::HARD},
+                                                            {menu->ExpertBtn, GameModeType::EXPERT},
+                                                            {menu->MasterBtn, GameModeType::MASTER},
+                                                            {menu->TwoPlayersBtn, GameModeType::TWOPLAYER}};
+    for (const auto& [button, level] : levels) {
+        if (!holdsUnfinishedGame(level)) continue;
+        ui::picture(button->gameObject(), "Unfinished", {0, 0}, {34, 34},
+                    engine_media::toSprite(media::disc(34, engine_media::toMediaColor(ui::color::gold),
+                                                       engine_media::toMediaColor(ui::color::cream), 3),
+                                           "disc"));
+    }
     ui::onCanvasSize(panel, [=](Vec2 canvas) {
+        const ui::Area a = ui::safeArea(canvas);
         const bool wide = ui::isLandscape(canvas);
-        const float left = wide ? -std::min(canvas.x / 4, 520.f) : 0;
-        const float right = wide ? std::min(canvas.x / 4, 520.f) : 0;
-        const float top = wide ? 300 : 690;
-        crown->gameObject()->transform.localPosition = {left, top};
-        title->gameObject()->transform.localPosition = {left, top - 210};
-        subtitle->gameObject()->transform.localPosition = {left, top - 330};
-        float y = wide ? 400 : 210;
-        for (GameObject* b : modes) {
-            b->transform.localPosition = {right, y};
-            y -= 155;
+        const float touch = ui::touchTarget(canvas);
+        const float modeH = std::max(touch, 130.f), smallH = std::max(touch, 110.f);
+        constexpr float kMargin = 40;
+        const float n = float(modes.size());
+        const auto resize = [](const Face& f, Vec2 size) {
+            if (GameObject* mark = f.go->find("Unfinished"))
+                mark->transform.localPosition = {size.x / 2 - 44, 0};
+            if (f.go->transform.size == size) return;
+            f.go->transform.size = size;
+            f.go->getComponent<engine::Image>()->sprite =
+                ui::panelFace(size, f.top, f.bottom, size.y * 0.3f, 0.18f, Color::rgba8(255, 255, 255, 60));
+            if (GameObject* label = f.go->find("Label")) label->transform.size = size;
+        };
+        // The title's parts at full size: crown 260, title 200, subtitle 80 (from the top).
+        const auto placeTitle = [&](float x, float top, float room) {
+            const float k = std::clamp(room / 560, 0.3f, 1.f);
+            for (engine::Text* t : {crown, title, subtitle}) t->gameObject()->transform.localScale = {k, k};
+            crown->gameObject()->transform.localPosition = {x, top - 130 * k};
+            title->gameObject()->transform.localPosition = {x, top - 340 * k};
+            subtitle->gameObject()->transform.localPosition = {x, top - 480 * k};
+        };
+        const float top = a.centre.y + a.size.y / 2 - kMargin / 2;
+        if (!wide) {
+            const float buttons = n * modeH + smallH;
+            const float gap = std::clamp((a.size.y - 2 * kMargin - buttons - 300) / (n + 1), 12.f, 35.f);
+            const float room = a.size.y - 2 * kMargin - buttons - n * gap - gap;
+            // Beyond the title's full size the spare height goes above and below the whole.
+            const float header = std::min(room, 620.f);
+            const float down = (room - header) / 2;
+            placeTitle(a.centre.x, top - down, header);
+            float y = top - down - header - gap - modeH / 2;
+            for (const Face& f : modes) {
+                resize(f, {680, modeH});
+                f.go->transform.localPosition = {a.centre.x, y};
+                y -= modeH + gap;
+            }
+            const float w =
+                std::min(320.f, (a.size.x - 80 - 20 * float(small.size() - 1)) / float(small.size()));
+            float x = a.centre.x - (w * float(small.size()) + 20 * float(small.size() - 1)) / 2 + w / 2;
+            y += modeH / 2 - smallH / 2;
+            for (const Face& f : small) {
+                resize(f, {w, smallH});
+                f.go->transform.localPosition = {x, y};
+                x += w + 20;
+            }
+            return;
         }
-        const float row = wide ? -200 : -720;
-        settings->transform.localPosition = {left - 190, row};
-        quit->transform.localPosition = {left + 190, row};
-        records->transform.localPosition = {left - 190, row - 135};
+        const float half = a.size.x / 2;
+        const float leftX = a.centre.x - std::min(half / 2, 520.f),
+                    rightX = a.centre.x + std::min(half / 2, 520.f);
+        const float gap = std::clamp((a.size.y - 2 * kMargin - n * modeH) / (n - 1), 10.f, 30.f);
+        float y = a.centre.y + (n * modeH + (n - 1) * gap) / 2 - modeH / 2;
+        const float modeW = std::min(680.f, half - 60);
+        for (const Face& f : modes) {
+            resize(f, {modeW, modeH});
+            f.go->transform.localPosition = {rightX, y};
+            y -= modeH + gap;
+        }
+        const float smallGap = 16;
+        const float smalls = float(small.size()) * smallH + float(small.size() - 1) * smallGap;
+        const float header = a.size.y - 2 * kMargin - smalls - 30;
+        placeTitle(leftX, top, header);
+        y = a.centre.y - a.size.y / 2 + kMargin + smalls - smallH / 2;
+        for (const Face& f : small) {
+            resize(f, {std::min(420.f, half - 60), smallH});
+            f.go->transform.localPosition = {leftX, y};
+            y -= smallH + smallGap;
+        }
     });
     // A page is closed, not quit: the web build shows no Quit (the back key on the menu does nothing there).
     if (!engine::kApplicationCanQuit) menu->BackBtn->gameObject()->SetActive(false);

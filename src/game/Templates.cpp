@@ -43,9 +43,10 @@ GameObject* toastPanel(GameObject* parent) {
     return go;
 }
 
-// A tall popup window with its title bar. In portrait it is one column; in landscape `layout` gets the
-// chance to spread its contents into two columns of a wide window. The window is drawn again at each
-// size, and scaled down only where even the wide one does not fit.
+// A popup window with its title bar: a tall one where the canvas has the height, a wide one (at most
+// 1000 units, two columns) where it has not. The window is drawn again at each size, and scaled down
+// only where even the chosen one does not fit. Its controls are built at least 134 units tall: 44 CSS
+// pixels on the narrowest phone, whose canvas holds either window at full size.
 struct PopupWindow {
     GameObject* root = nullptr;
     engine::Image* overlay = nullptr;
@@ -54,39 +55,41 @@ struct PopupWindow {
     engine::Text* title = nullptr;
 };
 
-constexpr Vec2 kTallWindow{940, 1720};
-constexpr Vec2 kWideWindow{1800, 1000};
+constexpr float kTitleBar = 110;
+constexpr float kControl = 134;
 
 PopupWindow popupWindow(GameObject* parent, const std::string& name, const std::string& title) {
     PopupWindow p;
     p.root = ui::fill(parent, name);
     p.overlay = ui::image(p.root, "BackOverlay", {0, 0}, p.root->transform.size, Color::rgba8(0, 0, 0, 170));
-    p.window = ui::image(p.root, "Window", {0, 0}, kTallWindow, Color::white());
-    p.titleBar = ui::image(p.window->gameObject(), "TitleBar", {0, 775}, {940, 170}, Color::white());
-    p.title =
-        ui::text(p.window->gameObject(), "Title", title, {0, 779}, {800, 150}, 84, Color::white(), true);
+    p.window = ui::image(p.root, "Window", {0, 0}, {940, 1600}, Color::white());
+    p.titleBar = ui::image(p.window->gameObject(), "TitleBar", {0, 745}, {940, kTitleBar}, Color::white());
+    p.title = ui::text(p.window->gameObject(), "Title", title, {0, 749}, {800, kTitleBar}, 72, Color::white(),
+                       true);
     return p;
 }
 
-// Shapes the window for the canvas; returns whether it is the wide one.
-bool shapeWindow(const PopupWindow& p, Vec2 canvas) {
-    const bool wide = ui::isLandscape(canvas);
-    const Vec2 size = wide ? kWideWindow : kTallWindow;
+// Shapes the window for the canvas, `tall` or `wide`; returns whether it is the wide one.
+bool shapeWindow(const PopupWindow& p, Vec2 canvas, Vec2 tall, Vec2 wide) {
+    const ui::Area a = ui::safeArea(canvas);
+    const bool isWide = a.size.y < tall.y + 24;
+    const Vec2 size = isWide ? wide : tall;
     if (p.window->gameObject()->transform.size != size || !p.window->sprite) {
         p.window->gameObject()->transform.size = size;
         p.window->sprite = ui::panelFace(size, ui::color::panelTop, ui::color::panelBottom, 48, 0.06f,
                                          Color::rgba8(242, 193, 78, 200));
-        p.titleBar->gameObject()->transform.size = {size.x, 170};
+        p.titleBar->gameObject()->transform.size = {size.x, kTitleBar};
         p.titleBar->sprite =
-            ui::panelFace({size.x, 170}, ui::color::woodTop, ui::color::woodBottom, 48, 0.2f);
+            ui::panelFace({size.x, kTitleBar}, ui::color::woodTop, ui::color::woodBottom, 48, 0.2f);
     }
-    p.titleBar->gameObject()->transform.localPosition = {0, size.y / 2 - 85};
-    p.title->gameObject()->transform.localPosition = {0, size.y / 2 - 81};
+    p.titleBar->gameObject()->transform.localPosition = {0, size.y / 2 - kTitleBar / 2};
+    p.title->gameObject()->transform.localPosition = {0, size.y / 2 - kTitleBar / 2 + 4};
     // The whole popup scales, so its dimming layer grows back to cover the canvas.
-    const float k = ui::fitScale(size, canvas);
+    const float k = ui::fitScale(size, a.size);
     p.root->transform.localScale = {k, k};
+    p.window->gameObject()->transform.localPosition = {a.centre.x / k, a.centre.y / k};
     p.overlay->gameObject()->transform.size = {canvas.x / k, canvas.y / k};
-    return wide;
+    return isWide;
 }
 
 // The popup's controller on the window's root, wired to its fade, dimming layer and window.
@@ -105,94 +108,124 @@ GameObject* settingsPopup(GameObject* parent) {
     auto* controller = attachPopup<SettingsController>(p);
     GameObject* w = p.window->gameObject();
 
-    // The rows are built where the tall window has them; in the wide one the choices go left and the
-    // sound and board rows right, each block moved as a whole.
-    std::vector<GameObject*> choices, switches;
-    const float rowW = 840;
-    float y = 590;
-    const auto label = [&](std::vector<GameObject*>& block, const std::string& name, const std::string& s,
-                           float at) {
-        block.push_back(ui::text(w, name, s, {-220, at}, {440, 80}, 46, ui::color::gold, true,
-                                 engine::TextAnchor::MiddleLeft)
-                            ->gameObject());
+    // A choice: its caption over a row of segments (First move: one segment and a note).
+    struct Choice {
+        GameObject* label;
+        GameObject* row;
+        std::vector<engine::Toggle*> cells;
+        engine::Text* note = nullptr;
+    };
+    std::vector<Choice> choices;
+    const auto caption = [&](const std::string& name, const std::string& s) {
+        return ui::text(w, name, s, {0, 0}, {840, 50}, 44, ui::color::gold, true,
+                        engine::TextAnchor::MiddleLeft)
+            ->gameObject();
     };
     const auto choiceRow = [&](const std::string& name, const std::string& title,
                                std::initializer_list<std::pair<const char*, engine::Toggle**>> items) {
-        label(choices, name + "Label", title, y);
-        GameObject* row = ui::rect(w, name, {0, y - 90}, {rowW, 100});
-        choices.push_back(row);
-        auto* group = row->addComponent<engine::ToggleGroup>();
-        const float cell = rowW / float(items.size());
-        float x = -rowW / 2 + cell / 2;
+        Choice c{caption(name + "Label", title), ui::rect(w, name, {0, 0}, {840, kControl}), {}};
+        auto* group = c.row->addComponent<engine::ToggleGroup>();
         for (const auto& [text, field] : items) {
-            *field = ui::choice(row, text, text, {x, 0}, {cell - 20, 88}, group);
-            x += cell;
+            *field = ui::choice(c.row, text, text, {0, 0}, {260, kControl}, group);
+            c.cells.push_back(*field);
         }
-        y -= 215;
+        choices.push_back(c);
     };
     choiceRow("PlayAs", "Play as",
               {{"White", &controller->PlayAsWhite},
                {"Black", &controller->PlayAsBlack},
                {"Auto", &controller->PlayAsAuto}});
     // White always moves first: the row stays, locked on White, and says so.
-    label(choices, "FirstMoveLabel", "First move", y);
-    GameObject* firstMove = ui::rect(w, "FirstMove", {0, y - 90}, {rowW, 100});
-    choices.push_back(firstMove);
-    const float cell = rowW / 3;
-    controller->FirstMoveWhite =
-        ui::choice(firstMove, "White", "White", {-rowW / 2 + cell / 2, 0}, {cell - 20, 88}, nullptr);
-    ui::text(firstMove, "Note", "White always moves first", {cell / 2 + 10, 0}, {2 * cell - 20, 88}, 42,
-             Color::rgba8(170, 186, 230), false, engine::TextAnchor::MiddleLeft);
-    y -= 215;
+    {
+        Choice c{
+            caption("FirstMoveLabel", "First move"), ui::rect(w, "FirstMove", {0, 0}, {840, kControl}), {}};
+        controller->FirstMoveWhite = ui::choice(c.row, "White", "White", {0, 0}, {260, kControl}, nullptr);
+        c.cells.push_back(controller->FirstMoveWhite);
+        c.note = ui::text(c.row, "Note", "White always moves first", {0, 0}, {540, kControl}, 40,
+                          Color::rgba8(170, 186, 230), false, engine::TextAnchor::MiddleLeft);
+        c.note->wrap = true;
+        choices.push_back(c);
+    }
     choiceRow("Promotion", "Promotion",
               {{"Queen", &controller->PromotionQueen}, {"Any piece", &controller->PromotionAny}});
 
+    // The switches: a sound's check box and its slider, then the board's check boxes.
+    struct Switch {
+        engine::Toggle* toggle;
+        engine::Slider* slider = nullptr;
+    };
+    std::vector<Switch> switches;
     const auto soundRow = [&](const std::string& name, const std::string& title, engine::Toggle** toggle,
                               engine::Slider** slider) {
-        *toggle = ui::checkbox(w, name, {-370, y});
-        switches.push_back((*toggle)->gameObject());
-        switches.push_back(ui::text(w, name + "Label", title, {-150, y}, {300, 80}, 46, ui::color::cream,
-                                    true, engine::TextAnchor::MiddleLeft)
-                               ->gameObject());
-        *slider = ui::slider(w, name + "Slider", {200, y}, 380);
-        switches.push_back((*slider)->gameObject());
-        y -= 135;
+        *toggle = ui::checkRow(w, name, title, {0, 0}, {380, kControl}, 44);
+        *slider = ui::slider(w, name + "Slider", {0, 0}, 400);
+        switches.push_back({*toggle, *slider});
     };
-    y -= 60;
     soundRow("Music", "Music", &controller->Music, &controller->MusicSlider);
     soundRow("Sound", "Sound", &controller->Sound, &controller->SoundSlider);
-
     const auto checkRow = [&](const std::string& name, const std::string& title, engine::Toggle** toggle) {
-        *toggle = ui::checkbox(w, name, {-370, y});
-        switches.push_back((*toggle)->gameObject());
-        switches.push_back(ui::text(w, name + "Label", title, {40, y}, {680, 80}, 46, ui::color::cream, true,
-                                    engine::TextAnchor::MiddleLeft)
-                               ->gameObject());
-        y -= 115;
+        *toggle = ui::checkRow(w, name, title, {0, 0}, {840, kControl}, 44);
+        switches.push_back({*toggle});
     };
     checkRow("ShowLastMove", "Show last move", &controller->ShowLastMove);
     checkRow("ShowAvailableMoves", "Show available moves", &controller->ShowAvailableMoves);
-    checkRow("FlipBoard", "Flip board", &controller->FlipBoard);
+    checkRow("FlipBoard", "Flip board (two players)", &controller->FlipBoard);
 
-    controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, -765}, {480, 130}, ui::color::greenTop,
-                                         ui::color::greenBottom, 60);
+    controller->CloseButton = ui::button(w, "CloseButton", "Save", {0, 0}, {480, kControl},
+                                         ui::color::greenTop, ui::color::greenBottom, 60);
     GameObject* save = controller->CloseButton->gameObject();
-    // Where the tall window has each part: the layout moves them by whole blocks from there.
-    std::vector<std::pair<GameObject*, Vec2>> tall;
-    for (GameObject* o : choices) tall.push_back({o, o->transform.localPosition});
-    for (GameObject* o : switches) tall.push_back({o, o->transform.localPosition});
-    const std::size_t firstSwitch = choices.size();
-    ui::onCanvasSize(root, [p, tall, firstSwitch, save](Vec2 canvas) {
-        const bool wide = shapeWindow(p, canvas);
-        // The choices' block spans 630..20 and the switches' -67..-663 in the tall window; the wide one
-        // centres both between its title bar and the Save button.
-        const Vec2 choicesBy = wide ? Vec2{-450, -337} : Vec2{0, 0};
-        const Vec2 switchesBy = wide ? Vec2{450, 353} : Vec2{0, 0};
-        for (std::size_t i = 0; i < tall.size(); ++i) {
-            const Vec2 by = i < firstSwitch ? choicesBy : switchesBy;
-            tall[i].first->transform.localPosition = {tall[i].second.x + by.x, tall[i].second.y + by.y};
+    ui::onCanvasSize(root, [p, choices, switches, save](Vec2 canvas) {
+        constexpr Vec2 kTall{940, 1600}, kWide{1000, 1000};
+        const bool wide = shapeWindow(p, canvas, kTall, kWide);
+        const Vec2 size = wide ? kWide : kTall;
+        // Tall: one column 840 wide. Wide: the choices on the left, the switches on the right, 470 each.
+        const float colW = wide ? 470 : 840;
+        const float top = size.y / 2 - kTitleBar - 14;
+        const float leftX = wide ? -245.f : 0.f, rightX = wide ? 245.f : 0.f;
+        float y = top;
+        for (const Choice& c : choices) {
+            c.label->transform.localPosition = {leftX, y - 25};
+            c.label->transform.size.x = colW;
+            c.row->transform.localPosition = {leftX, y - 50 - kControl / 2};
+            c.row->transform.size.x = colW;
+            // three cells to a row; First move's note takes the other two
+            const float cell = (colW - 2 * 14) / 3;
+            const float span =
+                c.note ? cell : (colW - 14 * float(c.cells.size() - 1)) / float(c.cells.size());
+            float x = -colW / 2 + span / 2;
+            for (engine::Toggle* t : c.cells) {
+                ui::resizeChoice(t, {span, kControl});
+                t->gameObject()->transform.localPosition = {x, 0};
+                x += span + 14;
+            }
+            if (c.note) {
+                const float noteW = colW - span - 28;
+                c.note->gameObject()->transform.localPosition = {colW / 2 - noteW / 2, 0};
+                c.note->gameObject()->transform.size.x = noteW;
+                c.note->fontSize = wide ? 34 : 40;
+            }
+            y -= 50 + kControl + 10;
         }
-        save->transform.localPosition = {0, wide ? -415.f : -765.f};
+        y = wide ? top : y - 6;
+        for (const Switch& s : switches) {
+            const float cy = y - kControl / 2;
+            if (s.slider) {
+                const float toggleW = wide ? 260 : 380;
+                ui::resizeCheckRow(s.toggle, {toggleW, kControl});
+                s.toggle->gameObject()->transform.localPosition = {rightX - colW / 2 + toggleW / 2, cy};
+                const float sliderW = colW - toggleW - 30;
+                ui::resizeSlider(s.slider, {sliderW, kControl});
+                s.slider->gameObject()->transform.localPosition = {rightX + colW / 2 - sliderW / 2 - 10, cy};
+            } else {
+                ui::resizeCheckRow(s.toggle, {colW, kControl});
+                s.toggle->gameObject()->transform.localPosition = {rightX, cy};
+                // a long label takes two lines in the narrow column
+                if (auto* label = s.toggle->gameObject()->find("Label"))
+                    label->getComponent<engine::Text>()->wrap = wide;
+            }
+            y -= kControl + 6;
+        }
+        save->transform.localPosition = {0, -size.y / 2 + 20 + kControl / 2};
     });
     return root;
 }
@@ -203,39 +236,74 @@ GameObject* recordsPopup(GameObject* parent) {
     auto* popup = attachPopup<RecordsPopup>(p);
     GameObject* w = p.window->gameObject();
 
-    std::vector<GameObject*> rows;
+    struct Row {
+        GameObject* back;
+        engine::Image* face;
+        GameObject *mode, *counts, *detail;
+    };
+    std::vector<Row> rows;
     for (int i = 0; i < RecordsPopup::kModes; ++i) {
         const std::string name(gameModeName(kGameModeMenuOrder[i]).label);
-        GameObject* row = ui::panel(w, "Row" + name, {0, 0}, {840, 205},
-                                    Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30)
-                              ->gameObject();
-        rows.push_back(row);
-        ui::text(row, "Mode", name, {0, 70}, {780, 70}, 50, ui::color::gold, true,
-                 engine::TextAnchor::MiddleLeft);
+        engine::Image* face = ui::panel(w, "Row" + name, {0, 0}, {840, 230},
+                                        Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30);
+        GameObject* row = face->gameObject();
+        GameObject* mode = ui::text(row, "Mode", name, {0, 70}, {780, 70}, 50, ui::color::gold, true,
+                                    engine::TextAnchor::MiddleLeft)
+                               ->gameObject();
         popup->CountsTxt[i] = ui::text(row, "Counts", "", {0, 0}, {780, 60}, 40, ui::color::cream, false,
                                        engine::TextAnchor::MiddleLeft);
         popup->DetailTxt[i] = ui::text(row, "Detail", "", {0, -65}, {780, 60}, 40,
                                        Color::rgba8(170, 186, 230), false, engine::TextAnchor::MiddleLeft);
+        rows.push_back(
+            {row, face, mode, popup->CountsTxt[i]->gameObject(), popup->DetailTxt[i]->gameObject()});
     }
-    popup->ResetButton = ui::button(w, "RecordsReset", "Reset", {-230, -740}, {380, 130}, ui::color::redTop,
+    popup->ResetButton = ui::button(w, "RecordsReset", "Reset", {0, 0}, {380, kControl}, ui::color::redTop,
                                     ui::color::redBottom, 56);
-    popup->CloseButton = ui::button(w, "CloseButton", "Close", {230, -740}, {380, 130}, ui::color::greenTop,
-                                    ui::color::greenBottom, 56);
+    popup->CloseButton = ui::button(w, "CloseButton", "Close", {0, 0}, {380, kControl}, ui::color::blueTop,
+                                    ui::color::blueBottom, 56);
     GameObject* reset = popup->ResetButton->gameObject();
     GameObject* close = popup->CloseButton->gameObject();
     ui::onCanvasSize(root, [p, rows, reset, close](Vec2 canvas) {
-        const bool wide = shapeWindow(p, canvas);
-        // One column of six in the tall window; two columns of three side by side in the wide one.
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const float col = wide ? (i < 3 ? -450.f : 450.f) : 0;
-            const std::size_t at = wide ? i % 3 : i;
-            // the wide window is short: rows a little smaller fit between its title and its buttons
-            const float k = wide ? 0.92f : 1.f;
-            rows[i]->transform.localScale = {k, k};
-            rows[i]->transform.localPosition = {col,
-                                                wide ? 225.f - 230.f * float(at) : 575.f - 220.f * float(at)};
+        // Tall: a row of three lines for each level. Wide: lower rows, the level's name on the left and
+        // its two lines of numbers beside it.
+        const float n = float(rows.size());
+        const float rowH = 230, lowH = 112, gap = 12;
+        const Vec2 tall{940, kTitleBar + 20 + n * rowH + (n - 1) * gap + 30 + kControl + 24};
+        const Vec2 wide{1000, kTitleBar + 16 + n * lowH + (n - 1) * 8 + 20 + kControl + 20};
+        const bool isWide = shapeWindow(p, canvas, tall, wide);
+        const Vec2 size = isWide ? wide : tall;
+        float y = size.y / 2 - kTitleBar - (isWide ? 16 : 20);
+        for (const Row& r : rows) {
+            const Vec2 rs = isWide ? Vec2{920, lowH} : Vec2{840, rowH};
+            if (r.back->transform.size != rs) {
+                r.back->transform.size = rs;
+                r.face->sprite =
+                    ui::panelFace(rs, Color::rgba8(27, 34, 48, 200), Color::rgba8(27, 34, 48, 200), 30);
+            }
+            r.back->transform.localPosition = {0, y - rs.y / 2};
+            if (isWide) {
+                r.mode->transform.localPosition = {-460 + 24 + 125, 0};
+                r.mode->transform.size.x = 250;
+                for (GameObject* t : {r.counts, r.detail}) {
+                    t->transform.localPosition = {-460 + 290 + 305, t == r.counts ? 24.f : -26.f};
+                    t->transform.size = {610, 48};
+                    t->getComponent<engine::Text>()->fontSize = 32;
+                }
+                r.mode->getComponent<engine::Text>()->fontSize = 40;
+            } else {
+                r.mode->transform.localPosition = {0, 70};
+                r.mode->transform.size.x = 780;
+                r.counts->transform.localPosition = {0, 0};
+                r.detail->transform.localPosition = {0, -65};
+                for (GameObject* t : {r.counts, r.detail}) {
+                    t->transform.size = {780, 60};
+                    t->getComponent<engine::Text>()->fontSize = 40;
+                }
+                r.mode->getComponent<engine::Text>()->fontSize = 50;
+            }
+            y -= rs.y + (isWide ? 8 : gap);
         }
-        const float buttons = wide ? -415.f : -740.f;
+        const float buttons = -size.y / 2 + (isWide ? 20 : 24) + kControl / 2;
         reset->transform.localPosition = {-230, buttons};
         close->transform.localPosition = {230, buttons};
     });
@@ -263,12 +331,14 @@ GameObject* dialogText(GameObject* parent) {
     dialog->_content = ui::text(scroll, "Content", "", {0, 0}, {780, 360}, 46, ui::color::cream);
     dialog->_content->wrap = true;
     const auto add = [&](const char* name, const char* label, float x, Color top, Color bottom) {
-        BasicButton* b = ui::button(go, name, label, {x, -270}, {250, 120}, top, bottom, 50);
+        BasicButton* b = ui::button(go, name, label, {x, -262}, {250, 136}, top, bottom, 50);
         return b->gameObject()->getComponent<engine::Button>();
     };
-    dialog->_buttonLeft = add("Left", "Yes", -290, ui::color::greenTop, ui::color::greenBottom);
+    // Every question asked here gives something up on Yes (a reset, a resignation, a game replaced):
+    // Yes is red, the safe No blue.
+    dialog->_buttonLeft = add("Left", "Yes", -290, ui::color::redTop, ui::color::redBottom);
     dialog->_buttonMiddle = add("Middle", "OK", 0, ui::color::blueTop, ui::color::blueBottom);
-    dialog->_buttonRight = add("Right", "No", 290, ui::color::redTop, ui::color::redBottom);
+    dialog->_buttonRight = add("Right", "No", 290, ui::color::blueTop, ui::color::blueBottom);
     return go;
 }
 

@@ -25,6 +25,8 @@ GameplayController* GameplayController::Instance = nullptr;
 bool GameplayController::startNewGame = false;
 std::vector<std::string> GameplayController::scriptedMoves;
 std::string GameplayController::startFen;
+std::string GameplayController::whiteName;
+std::string GameplayController::blackName;
 
 namespace {
 
@@ -171,9 +173,18 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
 
     const auto avatar1 = ChessUtils::getPieceResouce(playerIsWhite ? 6 : -6);
     const auto avatar2 = ChessUtils::getPieceResouce(playerIsWhite ? -6 : 6);
-    if (_gameUI)
+    if (_gameUI) {
         _gameUI->SetInfo(std::string(gameModeName(mode()).title), "Player 1",
                          is2Players() ? "Player 2" : "AI", avatar1, avatar2);
+        _gameUI->Player1IsWhite = playerIsWhite;
+        // A game from a file names its players on the cards.
+        const std::string& name1 = playerIsWhite ? _whiteName : _blackName;
+        const std::string& name2 = playerIsWhite ? _blackName : _whiteName;
+        if (!name1.empty() && _gameUI->Player1) _gameUI->Player1->text = name1;
+        if (!name2.empty() && _gameUI->Player2) _gameUI->Player2->text = name2;
+        if (!is2Players() && _gameUI->Player2Caption)
+            _gameUI->Player2Caption->text = "Computer \xC2\xB7 " + std::string(gameModeName(mode()).label);
+    }
     if (_gameView) {
         _gameView->LoadData(_gameLogic->squares, _gameLogic->SquareNames, playerIsWhite);
         _gameView->ClearHints();
@@ -423,8 +434,8 @@ void GameplayController::ShowEndGame(const std::string& drawReason) {
         finishGame(pgn::Result::Draw, drawReason, drawReason);
     } else if (rules::gameOutcome(*_gameLogic) == rules::GameOutcome::Checkmate) {
         // The side to move is mated.
-        finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "",
-                   "Checkmate");
+        finishGame(_gameLogic->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins,
+                   "by checkmate", "Checkmate");
     }
 }
 
@@ -454,8 +465,14 @@ void GameplayController::finishGame(pgn::Result result, const std::string& reaso
     // Player 1's win by mate counts for the best time, in either mode (a resignation between two
     // players is no race won).
     keepFinishedGame(result, timeValue, decisive && whiteWon == playerIsWhite && !_resigned);
-    // Undo stays in reach over the result: it takes the last moves back and the game goes on.
-    if (_gameUI) _gameUI->SetDisableButtons(false);
+    // Undo stays in reach over the result: it takes the last moves back and the game goes on. Nobody
+    // is to move any more, and there is nothing left to hint or to resign.
+    if (_gameUI) {
+        _gameUI->SetDisableButtons(false);
+        _gameUI->clearTurn();
+        for (BasicButton* b : {_gameUI->ButtonHint, _gameUI->ButtonResign})
+            if (b) b->SetDisable(true);
+    }
     refreshUndoButton();
     if (gameOverWindow) {
         gameOverWindow->setNote(_hintsUsed ? "Hints used" : "");

@@ -45,6 +45,9 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     // The position (FEN) the next game screen starts from instead of the start position, before the
     // scripted moves; empty for the start. Taken by the next screen start.
     static std::string startFen;
+    // The players' names a game file gives (its White and Black tags), for the cards; empty for none.
+    // Taken by the next screen start.
+    static std::string whiteName, blackName;
 
     // Screen parts, attached when the screen is built.
     engine::GameObject* windowsKeeper = nullptr;
@@ -256,6 +259,7 @@ class GameplayController : public BaseMonoController, public IBoardInputReceiver
     // they were not played.
     std::size_t _setupPlies = 0;
     pgn::Result _result = pgn::Result::Unfinished;
+    std::string _whiteName, _blackName;  // from a game file, for the cards
     std::string _resultComment;
     std::string _lastPgnPath;
     // The PGN file this game's finish writes, chosen (and named in the clock file) before it is written.

@@ -1,4 +1,7 @@
 // The hint (the expert level's move for the player, found on its own worker) and the resignation.
+#include <cmath>
+
+#include "board_view/ChessUtils.h"
 #include "platform/engine/Engine.h"
 #include "session/GameplayController.h"
 #include "shell/ui/dialogs/Dialog.h"
@@ -38,26 +41,42 @@ void GameplayController::showHint(const ktMovePtr& move) {
     // Kept with the level's clock, so a resumed game still sets no best time.
     saveClock();
     if (!_gameView || !_gameView->HintLayer) return;
-    while (_hintMarks.size() < _hintSquares.size()) {
-        engine::GameObject* go = engine::GameObject::Create("HintMark", _gameView->HintLayer);
-        go->transform.size = {Board::kSquare - 5, Board::kSquare - 5};
-        auto* image = go->addComponent<engine::Image>();
-        image->sprite = _gameView->hintLastMoveSprite;
-        // A colour of its own, apart from the last move's mark.
-        image->color = engine::Color::rgba8(80, 170, 255, 210);
-        image->raycastTarget = false;
-        auto* mark = go->addComponent<Piece>();
-        mark->image = image;
-        mark->parent = _gameView->HintLayer;
-        _hintMarks.push_back(go);
+    // An arrow from the piece to its square, in a colour no other mark uses. It lies under every
+    // other mark, so the glow of a king in check stays in sight.
+    if (_hintMarks.empty()) {
+        const engine::Color blue = engine::Color::rgba8(41, 121, 255, 200);
+        engine::GameObject* arrow = engine::GameObject::Create("HintArrow", _gameView->HintLayer);
+        auto* shaft = engine::GameObject::Create("Shaft", arrow)->addComponent<engine::Image>();
+        shaft->color = blue;
+        shaft->raycastTarget = false;
+        auto* head = engine::GameObject::Create("Head", arrow)->addComponent<engine::Image>();
+        head->sprite = engine::resources().loadSprite("hint/arrow_head");
+        head->color = blue;
+        head->raycastTarget = false;
+        _hintMarks.push_back(arrow);
     }
-    for (std::size_t i = 0; i < _hintMarks.size(); ++i) {
-        Piece* mark = _hintMarks[i]->getComponent<Piece>();
-        if (!mark) continue;
-        if (i < _hintSquares.size())
-            mark->moveTo(_hintSquares[i], 0, false);
-        else
-            mark->moveOffScreen();
+    engine::GameObject* arrow = _hintMarks.front();
+    arrow->setAsFirstSibling();
+    arrow->SetActive(true);
+    const engine::Vec2 size = _gameView->HintLayer->transform.size;
+    const auto centre = [&](int square) {
+        const LocalPosition p =
+            ChessUtils::XYToLocalPosition(ChessUtils::SquareIndexToXY(square), RectSize{size.x, size.y});
+        return engine::Vec2{p.x, p.y};
+    };
+    const engine::Vec2 a = centre(move->from), b = centre(move->to);
+    const float dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    constexpr float kHead = 64, kWidth = 26;
+    arrow->transform.localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    arrow->transform.localRotation = std::atan2(dy, dx) * 180.f / 3.14159265f;
+    arrow->transform.size = {length, kHead};
+    if (engine::GameObject* shaft = arrow->find("Shaft")) {
+        shaft->transform.size = {length - kHead, kWidth};
+        shaft->transform.localPosition = {-kHead / 2, 0};
+    }
+    if (engine::GameObject* head = arrow->find("Head")) {
+        head->transform.size = {kHead, kHead};
+        head->transform.localPosition = {length / 2 - kHead / 2, 0};
     }
 }
 
@@ -65,8 +84,7 @@ void GameplayController::clearHint() {
     ++_hintStamp;
     _hintPending = false;
     _hintSquares.clear();
-    for (engine::GameObject* go : _hintMarks)
-        if (Piece* mark = go->getComponent<Piece>()) mark->moveOffScreen();
+    for (engine::GameObject* go : _hintMarks) go->SetActive(false);
 }
 
 void GameplayController::AskResign() {
@@ -103,6 +121,6 @@ void GameplayController::Resign() {
     _gameTime->Stop();
     _resigned = true;
     const bool whiteGivesUp = vsAI() ? playerIsWhite : _gameLogic->whiteTurnToMove();
-    finishGame(whiteGivesUp ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "Resignation",
+    finishGame(whiteGivesUp ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "by resignation",
                std::string(whiteGivesUp ? "White" : "Black") + " resigns");
 }

@@ -5,6 +5,7 @@
 #include "app/GameController.h"
 #include "session/GameplayController.h"
 #include "shell/audio/SoundController.h"
+#include "shell/ui/kit/UiKit.h"
 
 void GameplayController::ProcessInputFromPlayer(int playerInput) {
     if (!_gameLogic || playerInput < 0 || playerInput >= 64) return;
@@ -83,11 +84,27 @@ bool GameplayController::processAvailableMove(ktMoveList moves) {
     }
     engine::Ref<GameplayController> self(this);
     const std::uint64_t stamp = _turnStamp;
+    if (_gameView) {
+        // On the promotion square, towards the board's middle.
+        const engine::Vec2 square = _gameView->screenPointOfSquare(moves.front()->to);
+        const float side =
+            std::abs(_gameView->screenPointOfSquare(1).x - _gameView->screenPointOfSquare(0).x);
+        const bool downward = square.y < _gameView->gameObject()->transform.screenCenter().y;
+        // a tile never under a touch target, even where the squares are
+        PromotionPopup->placeAt(square, std::max(side, ui::touchTarget(engine::canvasSize())), downward);
+    }
     PromotionPopup->show([self, stamp, moves](int index) {
         GameplayController* c = self.get();
         // A choice for a position an undo or a new game has replaced is not a move any more.
         if (!c || stamp != c->_turnStamp || !c->_choosingPromotion) return;
-        if (index < 0 || index >= static_cast<int>(moves.size())) return;
+        if (index < 0) {
+            // Cancelled: the pawn goes back and the turn starts again.
+            c->_choosingPromotion = false;
+            if (c->_gameView) c->_gameView->RefreshBoard(c->_gameLogic->squares);
+            c->RefreshView();
+            return;
+        }
+        if (index >= static_cast<int>(moves.size())) return;
         c->MakeMove(moves[index]);
         c->personMoved();
     });

@@ -58,6 +58,17 @@ void GameplayController::showReviewedPosition() {
     if (white) white->SetMaterial(m.takenByWhite, m.whiteLead);
     if (black) black->SetMaterial(m.takenByBlack, -m.whiteLead);
     if (_gameView) _gameView->ShowCheck(_history.at(ply).checkedKing);
+    if (reviewBar) {
+        std::string what;
+        if (isReviewing()) {
+            // "Reviewing 12. Nf3", "Reviewing 12... Nc6": the move that led to the position shown
+            const int number = (ply + 1) / 2;
+            what = ply == 0 ? "Reviewing the start"
+                            : "Reviewing " + std::to_string(number) + (ply % 2 == 1 ? ". " : "... ") +
+                                  _history.at(ply).san;
+        }
+        reviewBar->ShowReviewing(what);
+    }
 }
 
 void GameplayController::refreshReviewBar() {

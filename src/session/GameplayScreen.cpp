@@ -1,4 +1,6 @@
 // The screen's side of the session: its start with the fade-in, the settings pause, home and back.
+#include <utility>
+
 #include "app/GameController.h"
 #include "session/ChessProgressUtils.h"
 #include "session/GameplayController.h"
@@ -14,6 +16,8 @@ void GameplayController::Start() {
     scriptedMoves.clear();
     _startFen = startFen;
     startFen.clear();
+    _whiteName = std::exchange(whiteName, {});
+    _blackName = std::exchange(blackName, {});
 
     bool damaged = false;
     std::shared_ptr<ChessSnapshot> snapshot =

@@ -49,6 +49,8 @@ TEST_F(AfterGameTest, UndoOverTheResultOrThePickerGoesOnWithTheSameColours) {
         foolsMate();
         if (picker) {
             toPicker();
+            ASSERT_TRUE(tapButton(gc()->playWindow->prevBtn));  // a level, which asks for a colour
+            frames(0.3f);
             ASSERT_TRUE(app.tap(gc()->playWindow->pieceColor[1]));  // black, for new games
         }
         ASSERT_TRUE(undoUsable());
@@ -85,6 +87,18 @@ TEST_F(AfterGameTest, ThePickersCloseButtonAndTheBackKeyReturnToTheResult) {
         frames(0.4f);
         toPicker();  // and Continue leads on again
     }
+}
+
+// Two players have no colour to choose: the picker shows "Play as" for a level only.
+TEST_F(AfterGameTest, ThePickerAsksForAColourOnlyForALevel) {
+    foolsMate();
+    toPicker();
+    PlayWindow* picker = gc()->playWindow;
+    ASSERT_EQ(picker->DiffTxt->text, "Two Players");
+    EXPECT_FALSE(picker->pieceColor[0]->activeInHierarchy());
+    ASSERT_TRUE(tapButton(picker->prevBtn));
+    frames(0.3f);
+    EXPECT_TRUE(picker->pieceColor[0]->activeInHierarchy());
 }
 
 TEST_F(AfterGameTest, PlayOnALevelWithAnUnfinishedGameAsksFirst) {

@@ -1,5 +1,6 @@
 // The game screen's chess features through the real tap, drag and button paths: the move list,
 // looking back through a game, the check mark, the material on the cards, dragging and turning the board.
+#include <algorithm>
 #include <sstream>
 
 #include "support/GameFixture.h"
@@ -139,6 +140,10 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
     ASSERT_TRUE(tapButton(bar->ReviewBack));
     EXPECT_EQ(gc()->shownPly(), 2);
     EXPECT_EQ(shown(), gc()->plyHistory().at(2).squares);
+    // The screen says which position it shows, in the title's place.
+    EXPECT_EQ(bar->Status->text, "Reviewing 1... " + gc()->plyHistory().at(2).san);
+    EXPECT_TRUE(bar->Status->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(gc()->_gameUI->GameModeTxt->gameObject()->activeSelf());
     EXPECT_EQ(board().squares, live);
     EXPECT_EQ(board().moves.size(), 4u);
     EXPECT_FALSE(inputOpen());
@@ -151,8 +156,11 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
     ASSERT_TRUE(tapButton(bar->ReviewForward));
     EXPECT_EQ(gc()->shownPly(), 3);
     EXPECT_FALSE(inputOpen());
+    EXPECT_EQ(bar->Status->text, "Reviewing 2. Nf3");
     ASSERT_TRUE(tapButton(bar->ReviewForward));
     EXPECT_FALSE(gc()->isReviewing());
+    EXPECT_FALSE(bar->Status->gameObject()->activeSelf());
+    EXPECT_TRUE(gc()->_gameUI->GameModeTxt->gameObject()->activeSelf());
     EXPECT_EQ(shown(), live);
     EXPECT_TRUE(inputOpen());
     // A knight's move: the computer's reply may pin a pawn (...Qa5 pins d2).
@@ -184,6 +192,19 @@ TEST_F(FeatureTest, AFinishedGameIsReviewedBehindItsResultPutAside) {
     ASSERT_TRUE(tapButton(bar->ShowResult));
     EXPECT_TRUE(gc()->gameOverWindow->isShown());
     EXPECT_EQ(resultTitle(), "Black wins");
+}
+
+// Choosing the king marks where it castles to.
+TEST_F(FeatureTest, ChoosingTheKingMarksItsCastlingTarget) {
+    info().ShowAvailableMoves = 1;
+    open(GameModeType::TWOPLAYER, 1);
+    playAll(split("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5"));
+    tapSquare("e1");
+    std::vector<int> marked;
+    for (const Piece* p : view()._hints)
+        if (p->currentIndex >= 0) marked.push_back(p->currentIndex);
+    EXPECT_NE(std::find(marked.begin(), marked.end(), sq("g1")), marked.end());
+    EXPECT_NE(std::find(marked.begin(), marked.end(), sq("f1")), marked.end());
 }
 
 TEST_F(FeatureTest, ADragOntoAnIllegalSquareIsPutBackAndALegalOneMoves) {
@@ -236,6 +257,38 @@ TEST_F(FeatureTest, ADragPromotesThroughTheChooser) {
     frames(0.7f);
     EXPECT_EQ(board().squares[sq("a8")], 3);
     EXPECT_EQ(gc()->plyHistory().at(9).san, "bxa8=N");
+}
+
+// The chooser stands on the promotion square, queen first; the back key or a tap beside it takes the
+// pawn back and the turn starts again.
+TEST_F(FeatureTest, ThePromotionChooserStandsOnItsSquareAndCanBeCancelled) {
+    scripted("a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", PromotionRule::ANY);
+    for (bool backKey : {true, false}) {
+        SCOPED_TRACE(backKey);
+        drag("b7", "a8");
+        ASSERT_TRUE(gc()->isChoosingPromotion());
+        frames(0.4f);
+        const engine::Vec2 queen = gc()->PromotionPopup->Queen->gameObject()->transform.screenCenter();
+        EXPECT_NEAR(queen.x, view().screenPointOfSquare(sq("a8")).x, 1);
+        EXPECT_NEAR(queen.y, view().screenPointOfSquare(sq("a8")).y, 1);
+        if (backKey)
+            app.pressBack();
+        else
+            tapSquare("h1");
+        frames(0.5f);
+        EXPECT_FALSE(gc()->isChoosingPromotion());
+        EXPECT_EQ(board().squares[sq("b7")], 1);
+        EXPECT_EQ(board().squares[sq("a8")], -2);
+        ASSERT_NE(view().pieceAt(sq("b7")), nullptr);
+        EXPECT_NEAR(view().pieceAt(sq("b7"))->gameObject()->transform.screenCenter().y,
+                    view().screenPointOfSquare(sq("b7")).y, 1);
+        EXPECT_TRUE(inputOpen());
+    }
+    drag("b7", "a8");
+    frames(0.4f);
+    ASSERT_TRUE(tapButton(gc()->PromotionPopup->Queen));
+    frames(0.7f);
+    EXPECT_EQ(board().squares[sq("a8")], 5);
 }
 
 TEST_F(FeatureTest, TheCheckMarkComesWithTheCheckAndGoesWithIt) {

@@ -253,7 +253,7 @@ TEST_F(FinishTest, TwoPlayersResignationSetsNoBestTimeAndTheirRecordsShowNoStrea
 
     RecordsPopup* page = openRecords();
     ASSERT_NE(page, nullptr);
-    const int twoRow = gameModeMenuIndex(GameModeType::TWOPLAYER);
+    const int twoRow = gameModeMenuIndex(GameModeType::TWOPLAYER);  // the rows follow the menu
     EXPECT_EQ(page->DetailTxt[twoRow]->text.find("Streak"), std::string::npos)
         << page->DetailTxt[twoRow]->text;
     EXPECT_NE(page->DetailTxt[0]->text.find("Streak"), std::string::npos);

@@ -1,11 +1,13 @@
 // Hint, resignation, the PGN files and clipboard, games from a PGN file or a position, and the records
 // page, through taps on the headless game.
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "pgn/PgnReader.h"
 #include "platform/engine/Clipboard.h"
 #include "session/scene/GameScene.h"
+#include "session/ui/GameManager.h"
 #include "settings/GameRecords.h"
 #include "shell/screens/MenuController.h"
 #include "shell/ui/dialogs/DialogTextV2.h"
@@ -57,13 +59,18 @@ class GameExtrasTest : public GameTest {
         ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonResign));
         answer(true);
     }
-    int hintMarkAt(int square) const {
-        std::vector<Piece*> marks;
-        view().HintLayer->getComponentsInChildren<Piece>(marks);
-        int n = 0;
-        for (const Piece* p : marks)
-            if (p->gameObject()->name() == "HintMark" && p->currentIndex == square) ++n;
-        return n;
+    // Whether the hint's arrow is drawn from the centre of `from` to the centre of `to`.
+    bool hintArrowShown(int from, int to) const {
+        engine::GameObject* arrow = view().HintLayer->find("HintArrow");
+        if (!arrow || !arrow->activeInHierarchy()) return false;
+        const float half = arrow->transform.size.x / 2;
+        const engine::Vec2 tail = arrow->transform.localToScreen({-half, 0});
+        const engine::Vec2 tip = arrow->transform.localToScreen({half, 0});
+        const engine::Vec2 a = view().screenPointOfSquare(from), b = view().screenPointOfSquare(to);
+        const auto near = [](engine::Vec2 p, engine::Vec2 q) {
+            return std::abs(p.x - q.x) < 2 && std::abs(p.y - q.y) < 2;
+        };
+        return near(tail, a) && near(tip, b);
     }
 };
 
@@ -82,19 +89,18 @@ TEST_F(GameExtrasTest, HintMarksAMoveUntilTheNextMoveAndAnAnswerAfterAnUndoIsDro
     ASSERT_EQ(gc()->hintSquares().size(), 2u);
     const int from = gc()->hintSquares()[0];
     const int to = gc()->hintSquares()[1];
-    EXPECT_EQ(hintMarkAt(from), 1);
-    EXPECT_EQ(hintMarkAt(to), 1);
+    EXPECT_TRUE(hintArrowShown(from, to));
     bool legal = false;
     for (const ktMovePtr& m : board().findStrictLegalMoves(true)) legal |= m->from == from && m->to == to;
     EXPECT_TRUE(legal);
     EXPECT_TRUE(gc()->hintsUsed());
     EXPECT_FALSE(gc()->isBestTimeAllowed());
 
-    tapSquare(from);  // a selection is not a move: the marks stay
-    EXPECT_EQ(hintMarkAt(to), 1);
+    tapSquare(from);  // a selection is not a move: the arrow stays
+    EXPECT_TRUE(hintArrowShown(from, to));
     tapSquare(to);
     EXPECT_TRUE(gc()->hintSquares().empty());
-    EXPECT_EQ(hintMarkAt(to), 0);
+    EXPECT_FALSE(hintArrowShown(from, to));
     ASSERT_TRUE(waitForHuman());
 
     // Asked between frames, so that the undo tap's frame applies its input before any answer arrives
@@ -135,8 +141,14 @@ TEST_F(GameExtrasTest, ResignInBothModes) {
         EXPECT_FALSE(gc()->isGameOver());
         resign();
         EXPECT_EQ(resultTitle(), c.title);
-        EXPECT_EQ(resultReason(), "Resignation");
+        EXPECT_EQ(resultReason(), "by resignation");
         EXPECT_FALSE(undoUsable());
+        // Over: nobody to move, nothing to hint or resign.
+        GameManager* gm = gc()->_gameUI;
+        EXPECT_FALSE(gm->player1TurnObj->activeSelf());
+        EXPECT_FALSE(gm->Player2TurnObj->activeSelf());
+        EXPECT_FALSE(gm->ButtonHint->button->interactable);
+        EXPECT_FALSE(gm->ButtonResign->button->interactable);
 
         const pgn::PgnGame game = writtenGame();
         EXPECT_EQ(game.result, c.result);
@@ -273,12 +285,16 @@ TEST_F(GameExtrasTest, GamesFromAPositionAndTheRecordsPage) {
 
 // --pgn opens the file's main line; a file, or a position, the game cannot take is refused at once.
 TEST_F(GameExtrasTest, PgnAndFenOptions) {
-    const std::string good =
-        writeFile("good.pgn", "[Event \"x\"]\n\n1. e4 {best by test} e5 (1... c5) 2. Nf3 $1 Nc6 *\n");
+    const std::string good = writeFile("good.pgn",
+                                       "[Event \"x\"]\n[White \"Anna\"]\n[Black \"?\"]\n\n"
+                                       "1. e4 {best by test} e5 (1... c5) 2. Nf3 $1 Nc6 *\n");
     openArgs({"--pgn", good});
     EXPECT_EQ(gc()->mode(), GameModeType::TWOPLAYER);
     ASSERT_TRUE(until([&] { return gc()->pliesPlayed() == 4 && inputOpen(); }, 10));
     EXPECT_FALSE(gc()->isBestTimeAllowed());
+    // The file's names on the cards; an unknown one ("?") leaves the card's own.
+    EXPECT_EQ(gc()->_gameUI->Player1->text, "Anna");
+    EXPECT_EQ(gc()->_gameUI->Player2->text, "Player 2");
 
     const std::string damaged = writeFile("damaged.pgn", "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Qx9 *\n");
     const std::string fenTag =

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/base/Log.h"
+#include "session/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/ZPlayerPrefs.h"
+#include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
 #include "support/GameFixture.h"
 
@@ -31,7 +34,7 @@ TEST_F(GameTest, TwoPlayerFoolsMateNamesTheWinner) {
     play("d8", "h4");
     EXPECT_TRUE(gc()->isGameOver());
     EXPECT_EQ(resultTitle(), "Black wins");
-    EXPECT_EQ(resultReason(), "");
+    EXPECT_EQ(resultReason(), "by checkmate");
     EXPECT_FALSE(inputOpen());
     EXPECT_FALSE(gc()->_gameTime->gameStart);
     // The two-player game's own saved game, emptied at its end.
@@ -218,6 +221,12 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
         app.pressBack();
     ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
     EXPECT_EQ(gc(), nullptr);
+    // The menu marks the level that holds the unfinished game, and no other.
+    MenuController* menu = engine::findObjectOfType<MenuController>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->EasyBtn->gameObject()->find("Unfinished"), nullptr);
+    EXPECT_EQ(menu->MediumBtn->gameObject()->find("Unfinished"), nullptr);
+    EXPECT_EQ(menu->TwoPlayersBtn->gameObject()->find("Unfinished"), nullptr);
     // New games are now black's, but the saved game was white's.
     open(GameModeType::EASY, 0);
     ASSERT_TRUE(waitForHuman());
@@ -229,6 +238,24 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeOrBack, LeaveTest, ::testing::Values(true, false));
+
+// The menu's marks only read the saved games: a damaged one gets no mark and stays where it is, for the
+// game screen to report when its level opens.
+TEST_F(GameTest, TheMenusMarksLeaveADamagedSavedGameAlone) {
+    ChessProgressUtils::InitDataPath();
+    const std::string path =
+        ChessProgressUtils::DataPath + ChessProgressUtils::SnapshotFileNameWithAILevel(1);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string("\0\1\0\0\0\xff\xff\xff\xff\x07", 10);
+    }
+    GameController::Instance().loadScence(ScenceName::MenuScene, false);
+    MenuController* menu = nullptr;
+    ASSERT_TRUE(
+        app.stepUntil([&] { return (menu = engine::findObjectOfType<MenuController>()) != nullptr; }, 10));
+    EXPECT_EQ(menu->MediumBtn->gameObject()->find("Unfinished"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
 
 TEST_F(GameTest, AGameFromThePickerIsAlwaysNew) {
     open(GameModeType::EASY, 1);

@@ -107,7 +107,7 @@ TEST_F(SessionTest, AGameFromAPositionEndsAsTheLawsSay) {
     } cases[] = {
         {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "a2", "b2", "Draw", "Fifty-move rule"},
         {"k3r2R/p2N4/8/8/8/3B4/8/4K3 w - - 0 1", "d3", "e4", "White wins",
-         ""},  // mate by a pinned piece's check
+         "by checkmate"},  // mate by a pinned piece's check
     };
     for (const auto& c : cases) {
         GameplayController::startNewGame = true;

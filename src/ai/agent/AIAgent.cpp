@@ -160,7 +160,7 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
         job->board->promotionToAny = board.promotionToAny;
         job->seen = std::move(seen);
         job->depth = _aiAdvance->depth;
-        job->deepAgainstBareKing = _aiLevel >= 2;
+        job->bareKingDepth = _aiLevel >= 2 ? agent::kBareKingDepth : _aiLevel == 1 ? agent::kMediumBareKingDepth : 0;
         job->limits = _limits;
         auto report = std::make_shared<agent::Report>();
         _aiAdvance->OnEngineReturnMove = [this, request, report](const std::optional<std::string>& text) {
@@ -169,6 +169,13 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
             onAIAdvanceFinishSolving(text);
         };
         if (_aiAdvance->isMaster()) job->earlier = earlierPositions(board);
+        if (_aiAdvance->isMaster() && platform::RemoteWorker::available()) {
+            // The web page: Master searches in its worker, so the page stays free; its answer is checked
+            // against the rules board when it comes back.
+            _aiAdvance->masterHistory = job->earlier;
+            _aiAdvance->EngineMoveAsync(board.boardToFEN());
+            return;
+        }
         _aiAdvance->EngineWorkAsync([job, report](PelkorManager& manager, const mailbox::CancelRequested& cancel) {
             agent::Choice choice = manager.isMaster() ? agent::chooseMaster(manager, *job, cancel)
                                                       : agent::choose(*manager.e_normal, *job, cancel);
@@ -205,7 +212,16 @@ ktMovePtr AIAgent::_moveFromText(ktBoard& board, const std::string& moveText) {
 void AIAgent::onAIAdvanceFinishSolving(const std::optional<std::string>& moveText) {
     if (!_board) return;
     // The choice was made on a copy of this board, and only among its legal moves.
-    const ktMovePtr move = moveText ? _moveFromText(*_board, *moveText) : nullptr;
+    ktMovePtr move = moveText ? _moveFromText(*_board, *moveText) : nullptr;
+    if (!move && _aiAdvance && _aiAdvance->isMaster() && platform::RemoteWorker::available()) {
+        // Only the web worker's answer comes unchecked; the computer must still move while it can.
+        const ktMoveList legal = _board->findStrictLegalMoves(_board->whiteTurnToMove());
+        if (!legal.empty()) {
+            move = legal.front();
+            platform::Log::debug("engine move " + moveText.value_or("none") + " matches no legal move; playing " +
+                                 rules::coordinateText(*move));
+        }
+    }
     if (!move) {
         _solving = false;
         return;

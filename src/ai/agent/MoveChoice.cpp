@@ -221,8 +221,8 @@ Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelReque
     ktBoard& board = *job.board;
     const bool white = board.whiteTurnToMove();
     const std::string fen = board.boardToFEN();
-    const bool deep = job.deepAgainstBareKing && bareKingOrMinor(board, !white);
-    const int depth = job.limits.depth > 0 ? job.limits.depth : deep ? kBareKingDepth : job.depth;
+    const bool deep = job.bareKingDepth > 0 && bareKingOrMinor(board, !white);
+    const int depth = job.limits.depth > 0 ? job.limits.depth : deep ? job.bareKingDepth : job.depth;
     const std::uint64_t budget = job.limits.nodes > 0 ? job.limits.nodes : deep ? kBareKingNodes : 0;
     const auto time = job.limits.time ? job.limits.time : deep ? std::optional(kBareKingTime) : std::nullopt;
     std::optional<std::chrono::steady_clock::time_point> deadline;

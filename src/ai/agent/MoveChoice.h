@@ -60,17 +60,24 @@ struct Report {
 // Moves to mate (negative: to be mated) that a mailbox engine's score announces, or none.
 std::optional<int> mateIn(int score);
 
-// Against a bare king the upper levels look this deep, within these bounds (the desktop's move time).
+// Against a bare king (or a king with one minor piece) Hard and Expert look this deep, and Medium a little
+// deeper than its one ply, so that it sees the mates; always within these bounds (the desktop's move time).
 inline constexpr int kBareKingDepth = 10;
+inline constexpr int kMediumBareKingDepth = 4;
 inline constexpr std::uint64_t kBareKingNodes = 3000000;
+#ifdef __EMSCRIPTEN__
+// The web page searches between its frames: a shorter step keeps it answering taps.
+inline constexpr std::chrono::milliseconds kBareKingTime{40};
+#else
 inline constexpr std::chrono::milliseconds kBareKingTime{150};
+#endif
 
 // One request of a mailbox level, owned by the worker that runs it.
 struct Job {
     std::shared_ptr<ktBoard> board;  // a copy of the game's board
     PositionCounts seen;
     int depth = 1;                  // the level's depth
-    bool deepAgainstBareKing = false;
+    int bareKingDepth = 0;          // the depth against a bare king (or king and minor); 0: the level's
     Limits limits;
     std::vector<std::string> earlier;  // Master: the FENs of the earlier positions that can come back
 };

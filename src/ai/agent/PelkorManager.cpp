@@ -100,7 +100,7 @@ master::Result PelkorManager::SearchMaster(const std::string& _fen, master::Limi
 }
 
 bool PelkorManager::EngineWorkAsync(Work work) {
-    if (backgroundWorker.IsBusy()) return false;
+    if (isBusy()) return false;
     if (e_normal) e_normal->ClearStop();
     _masterStop.store(false);
     return backgroundWorker.RunWorkerAsync(std::move(work));

@@ -67,14 +67,12 @@ Image captureRing(int size, Color color) {
 }
 
 Image movableMark(int size, Color color) {
+    // One small dot in the top right corner, the corner no rank or file letter uses.
     Canvas c(size, size);
-    const float s = static_cast<float>(size), m = s * 0.06f, len = s * 0.22f, hw = s * 0.035f;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float x = corner % 2 ? s - m : m, y = corner / 2 ? s - m : m;
-        const float dx = corner % 2 ? -len : len, dy = corner / 2 ? -len : len;
-        c.fill(Shape::unite(Shape::segment({x, y}, {x + dx, y}, hw), Shape::segment({x, y}, {x, y + dy}, hw)),
-               color);
-    }
+    const float s = static_cast<float>(size);
+    const Shape dot = Shape::circle(s * 0.86f, s * 0.14f, s * 0.065f);
+    c.fill(Shape::offset(dot, s * 0.015f), Color::hex(0x3E2723, 150));
+    c.fill(dot, color);
     return c.toImage();
 }
 

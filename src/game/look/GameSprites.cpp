@@ -17,11 +17,14 @@ using media::Icon;
 media::Image checkGlow(int size) {
     media::Canvas c(size, size);
     const float s = static_cast<float>(size);
-    // Rings from the edge inward, each a little stronger: a soft radial fade without a gradient paint.
+    // Rings from the edge inward, each a little stronger: a soft radial fade without a gradient paint;
+    // then a bright rim, which stands out on the dark squares as on the light ones.
     for (int i = 0; i < 8; ++i) {
         const float r = s * (0.48f - 0.05f * i);
-        c.fill(media::Shape::circle(s / 2, s / 2, r), media::Color::hex(0xE53935, 40));
+        c.fill(media::Shape::circle(s / 2, s / 2, r), media::Color::hex(0xE53935, 48));
     }
+    c.fill(media::Shape::stroke(media::Shape::circle(s / 2, s / 2, s * 0.45f), s * 0.05f),
+           media::Color::hex(0xFF1744, 235));
     return c.toImage();
 }
 
@@ -42,6 +45,11 @@ media::SpriteTable build() {
     m["hint/last_move"] = [] { return media::solidSquare(130, Color::hex(0xF4E04D, 120)); };
     m["hint/error"] = [=] { return errorMark(sq); };
     m["hint/check"] = [=] { return checkGlow(sq); };
+    m["hint/arrow_head"] = [] {
+        media::Canvas c(64, 64);
+        c.fill(media::Shape::polygon({{4, 4}, {62, 32}, {4, 60}}), media::Color::hex(0xFFFFFF));
+        return c.toImage();
+    };
 
     m["ui/board"] = [] { return board(); };
     m["ui/board_coords"] = [] {

@@ -4,12 +4,13 @@
 //   skin/white/wP wR wN wB wQ wK, skin/black/bP ... bK   135 x 135  piece sprites
 //   hint                        135 x 135   target dot (the hint mark's default sprite)
 //   hint/possible_move          135 x 135   target dot
-//   hint/piece_can_move         135 x 135   corner brackets on a piece that can move
+//   hint/piece_can_move         135 x 135   a dot in the corner of a piece that can move
 //   hint/selected               135 x 135   the selected square
 //   hint/can_eat                135 x 135   ring on a target square holding a piece
 //   hint/last_move              130 x 130   last move's squares
 //   hint/error                  135 x 135   red cross for an illegal tap
 //   hint/check                  135 x 135   red glow under a king in check
+//   hint/arrow_head              64 x 64    the hint arrow's head, white (tinted where drawn), pointing right
 //   ui/board                   1080 x 1080  the 64 squares (135 each), a1 dark
 //   ui/board_coords            1080 x 1080  the same with file letters and rank numbers
 //   ui/board_frame             1152 x 1152  frame around the board (36 px each side, open in the middle)

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 
 #include "platform/base/Log.h"
@@ -13,11 +14,13 @@ struct Entry {
     std::function<void()> work;
     std::weak_ptr<void> owner;
     bool owned = false;
+    std::uint64_t seq = 0;
 };
 struct Queue {
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<Entry> entries;
+    std::uint64_t nextSeq = 0;  // guarded by mutex
     std::function<void()> wake;  // guarded by mutex, called outside it
 };
 Queue& queue() {
@@ -31,6 +34,7 @@ void push(Entry entry) {
         std::lock_guard lock(q.mutex);
         // one wake-up per batch: the loop that wakes drains everything posted until then
         if (q.entries.empty()) wake = q.wake;
+        entry.seq = q.nextSeq++;
         q.entries.push_back(std::move(entry));
     }
     q.posted.notify_all();
@@ -51,11 +55,24 @@ void MainThread::post(std::function<void()> work, std::weak_ptr<void> owner) {
     push(Entry{std::move(work), std::move(owner), true});
 }
 
+std::uint64_t MainThread::postedSoFar() {
+    std::lock_guard lock(queue().mutex);
+    return queue().nextSeq;
+}
+
 int MainThread::drain() {
+    return drainPostedBefore(std::numeric_limits<std::uint64_t>::max());
+}
+
+int MainThread::drainPostedBefore(std::uint64_t mark) {
     std::deque<Entry> batch;
     {
         std::lock_guard lock(queue().mutex);
-        batch.swap(queue().entries);
+        auto& entries = queue().entries;
+        while (!entries.empty() && entries.front().seq < mark) {
+            batch.push_back(std::move(entries.front()));
+            entries.pop_front();
+        }
     }
     int ran = 0;
     for (auto& e : batch) {

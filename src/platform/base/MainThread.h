@@ -3,6 +3,7 @@
 // the main thread runs the posted work in order when it drains the queue (the frame loop drains once
 // per frame; tools and tests drain by hand). Work tied to an owner is dropped when the owner is gone.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,10 @@ class MainThread {
     // Runs everything posted before the call (work posted while draining waits for the next drain).
     // Returns the number of entries run. A throwing entry is logged and the rest still run.
     static int drain();
+    // The frame loop's drain: only work posted before `mark` (a value of postedSoFar()), so a worker's
+    // answer to a request made during a frame is taken on a later frame, never in the same one.
+    static std::uint64_t postedSoFar();
+    static int drainPostedBefore(std::uint64_t mark);
 
     // Drains until `done()` is true or the timeout passes, sleeping while nothing is posted.
     // Returns done(). For tools and tests that wait on a worker.

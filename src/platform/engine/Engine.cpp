@@ -98,13 +98,14 @@ void Engine::runFrame(float deltaSeconds, const std::function<void()>& draw, boo
     _time.time += _time.deltaTime;
     _wakeUps.erase(_wakeUps.begin(), _wakeUps.upper_bound(_time.unscaledTime));
     _settle = false;
+    const std::uint64_t postedBeforeFrame = platform::MainThread::postedSoFar();
 
     applyInput();
     startPending();
     updateAll();
     _routines.resumeAll(_time.frameCount);
     _tweens.update(_time.deltaTime, _time.unscaledDeltaTime, _time.frameCount);
-    platform::MainThread::drain();
+    platform::MainThread::drainPostedBefore(postedBeforeFrame);
     _drewLastFrame = false;
     if (draw) {
         const bool changed = showsChange();  // always taken, so the next frame compares with this one

@@ -11,6 +11,8 @@ EM_JS(double, chess_safe_area_inset, (int edge), {
     var px = [a.top, a.right, a.bottom, a.left][edge] || 0;
     return size > 0 ? Math.max(0, Math.min(0.5, px / size)) : 0;
 });
+
+EM_JS(double, chess_short_side_points, (), { return Math.min(window.innerWidth, window.innerHeight) || 0; });
 #endif
 
 namespace engine {
@@ -29,6 +31,14 @@ SafeAreaInsets safeAreaInsets() {
             float(chess_safe_area_inset(3))};
 #else
     return {};
+#endif
+}
+
+float screenShortSidePoints() {
+#ifdef __EMSCRIPTEN__
+    return float(chess_short_side_points());
+#else
+    return 0;
 #endif
 }
 

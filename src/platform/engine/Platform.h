@@ -21,4 +21,8 @@ struct SafeAreaInsets {
 };
 SafeAreaInsets safeAreaInsets();
 
+// The screen's short side in points (CSS pixels in a browser), which sets how large a finger's target
+// is; 0 where the platform cannot tell (a desktop window).
+float screenShortSidePoints();
+
 }  // namespace engine

@@ -114,6 +114,13 @@ void addGameOptions(engine::OptionTable& table, GameArgs& args) {
                    args.startFen = game.startFen;
                    args.moves = game.moves;
                    args.pgnGiven = true;
+                   // "?" is PGN's unknown name
+                   const auto name = [&game](const char* tag) {
+                       const std::string v = game.tag(tag);
+                       return v == "?" ? std::string() : v;
+                   };
+                   args.whiteName = name("White");
+                   args.blackName = name("Black");
                    return std::nullopt;
                }});
     table.add({"--fen", "FEN", "open this position (two players, or medium to master)",
@@ -155,6 +162,8 @@ bool openGameFromArgs(const GameArgs& args) {
     gc.currentName = ScenceName::MainPlayGame;
     GameplayController::scriptedMoves = args.moves;
     GameplayController::startFen = args.startFen;
+    GameplayController::whiteName = args.whiteName;
+    GameplayController::blackName = args.blackName;
     // A scripted game, or one from a file or a position, is a new one, not the level's saved game.
     if (args.movesGiven || args.pgnGiven || args.fenGiven) GameplayController::startNewGame = true;
     engine::scenes().loadScene("GameScene");

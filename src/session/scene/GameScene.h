@@ -27,6 +27,7 @@ struct GameArgs {
     bool movesGiven = false;  // even an empty list starts a new game rather than resuming
     std::string startFen;     // the position to start from (--fen, or the FEN tag of --pgn)
     bool pgnGiven = false;
+    std::string whiteName, blackName;  // the players a --pgn file names (no "?")
     bool fenGiven = false;
 };
 

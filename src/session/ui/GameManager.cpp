@@ -41,6 +41,16 @@ void GameManager::updateCurrentTurnVisually(bool isPlayer1Turn) {
     if (Player2TurnObj) Player2TurnObj->SetActive(!isPlayer1Turn);
 }
 
+void GameManager::clearTurn() {
+    for (engine::CanvasGroup* g : {Player1Turn, Player2Turn}) {
+        if (!g) continue;
+        engine::killTweens(g);
+        g->alpha = 0;
+    }
+    for (engine::GameObject* o : {player1TurnObj, Player2TurnObj})
+        if (o) o->SetActive(false);
+}
+
 void GameManager::updateGameTimeVisually(float gameTime) {
     if (GameTimeTxt) GameTimeTxt->text = GameTime::FormatTime(gameTime);
 }

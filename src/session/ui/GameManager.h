@@ -12,6 +12,8 @@ class GameManager : public engine::Component {
 
     engine::Text* GameModeTxt = nullptr;
     engine::Text* Player1 = nullptr;
+    // Player 1's colour: the layout puts the card of the side at the board's foot at the bottom.
+    bool Player1IsWhite = true;
     engine::Text* Player2 = nullptr;
     engine::Image* Player1Avatar = nullptr;
     engine::Image* Player2Avatar = nullptr;
@@ -33,6 +35,8 @@ class GameManager : public engine::Component {
     void SetInfo(const std::string& title, const std::string& Player1Name, const std::string& Player2Name,
                  engine::SpritePtr player1Avatar, engine::SpritePtr player2Avatar);
     void updateCurrentTurnVisually(bool isPlayer1Turn);
+    // A finished game: neither card is marked to move.
+    void clearTurn();
     void updateGameTimeVisually(float gameTime);
     void SetDisableButtons(bool disable);
 

@@ -1,5 +1,6 @@
 #include "session/ui/MaterialView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -12,14 +13,14 @@ const std::string kNone;
 
 void MaterialView::SetMaterial(const std::vector<int>& taken, int lead) {
     if (!_lead) {
-        _lead = ui::text(gameObject(), "Lead", "", {0, 0}, {100, gameObject()->transform.size.y}, 32,
+        _lead = ui::text(gameObject(), "Lead", "", {0, 0}, {100, gameObject()->transform.size.y}, 34,
                          ui::color::accent, true, engine::TextAnchor::MiddleLeft);
     }
     _lead->text = lead > 0 ? "+" + std::to_string(lead) : std::string();
     if (taken == _taken && !_glyphs.empty()) return layout();
     _taken = taken;
     while (_glyphs.size() < _taken.size()) {
-        auto* img = ui::rect(gameObject(), "Taken" + std::to_string(_glyphs.size()), {0, 0}, {kGlyph, kGlyph})
+        auto* img = ui::rect(gameObject(), "Taken" + std::to_string(_glyphs.size()), {0, 0}, {40, 40})
                         ->addComponent<engine::Image>();
         img->raycastTarget = false;
         img->preserveAspect = true;
@@ -39,6 +40,12 @@ const std::string& MaterialView::leadText() const {
 
 void MaterialView::layout() {
     const float width = gameObject()->transform.size.x;
+    const float kGlyph = gameObject()->transform.size.y;
+    for (engine::Image* g : _glyphs) g->gameObject()->transform.size = {kGlyph, kGlyph};
+    if (_lead) {
+        _lead->gameObject()->transform.size = {100, kGlyph};
+        _lead->fontSize = std::max(26, int(kGlyph * 0.6f));
+    }
     // Glyphs of one kind overlap a little, a new kind starts a little apart; all of them squeeze
     // together when a long row would run past the lead's place.
     float step = kGlyph * 0.62f, gap = kGlyph * 0.3f;

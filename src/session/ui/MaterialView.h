@@ -1,14 +1,13 @@
 #pragma once
-// One player's material on its card: small glyphs of the pieces that side has taken, strongest first,
-// and its lead ("+3") when it is ahead. The row's position and size are the layout's to set.
+// One player's material on its card: glyphs of the pieces that side has taken, strongest first, and its
+// lead ("+3") when it is ahead. The row's position and size are the layout's to set; the glyphs are as
+// tall as the row.
 #include <vector>
 
 #include "platform/engine/Widgets.h"
 
 class MaterialView : public engine::Component {
   public:
-    static constexpr float kGlyph = 40;
-
     // Piece codes taken (the other side's pieces) and this side's lead; a lead of 0 or less shows none.
     void SetMaterial(const std::vector<int>& taken, int lead);
 
@@ -16,8 +15,10 @@ class MaterialView : public engine::Component {
     // "+3", or empty.
     const std::string& leadText() const;
 
-  private:
+    // Places the glyphs again for the row's size (after the layout changed it).
     void layout();
+
+  private:
     std::vector<engine::Image*> _glyphs;
     std::vector<int> _taken;
     engine::Text* _lead = nullptr;

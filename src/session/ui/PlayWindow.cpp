@@ -71,11 +71,18 @@ void PlayWindow::show() {
     }
     if (prevImg) prevImg->alpha = prevOpacity();
     if (nextImg) nextImg->alpha = nextOpacity();
+    showPlayAs();
+}
+
+void PlayWindow::showPlayAs() {
+    const bool twoPlayers = chosenMode() == GameModeType::TWOPLAYER;
+    for (engine::GameObject* o : playAsParts) o->SetActive(!twoPlayers);
 }
 
 void PlayWindow::setGameDiff(bool next) {
     if ((next && diffNumb >= lastIndex()) || (!next && diffNumb <= 0)) return;
     diffNumb += next ? 1 : -1;
+    showPlayAs();
     if (DiffTxt) {
         // The label types itself in.
         const std::string label = Difficultty[diffNumb];

@@ -34,8 +34,10 @@ class PlayWindow : public Popup {
     engine::CanvasGroup* nextImg = nullptr;
     std::vector<engine::GameObject*> pieceColor;  // in PlayAsType order: white, black, auto
     engine::GameObject* Selected = nullptr;       // the marker on the chosen colour
-    BasicButton* playBtn = nullptr;               // hide(true)
-    BasicButton* closeBtn = nullptr;              // hide(false)
+    // The colour's caption and row: a game between two players has no colour to choose.
+    std::vector<engine::GameObject*> playAsParts;
+    BasicButton* playBtn = nullptr;   // hide(true)
+    BasicButton* closeBtn = nullptr;  // hide(false)
 
     // Where the chosen mode and colour are kept; unset, the application controller's settings record.
     GameInfo* gameInfo = nullptr;
@@ -68,6 +70,7 @@ class PlayWindow : public Popup {
     GameInfo* info() const;
     void markPieceColor(int piece);
     void slideAway(bool startGame);
+    void showPlayAs();
     int lastIndex() const { return static_cast<int>(Difficultty.size()) - 1; }
     float prevOpacity() const { return diffNumb != 0 ? 1.f : 0.5f; }
     float nextOpacity() const { return diffNumb == lastIndex() ? 0.5f : 1.f; }

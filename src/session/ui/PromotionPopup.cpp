@@ -15,12 +15,35 @@ void PromotionPopup::wireButtons() {
     }
 }
 
+void PromotionPopup::placeAt(engine::Vec2 screenPoint, float tileSide, bool downward) {
+    if (!rectTransform || !rectTransform->parent()) return;
+    // The frame holds four tiles of 180 units, one above the other; scaled, each covers a square.
+    _scale = tileSide / 180;
+    const engine::Vec2 square = rectTransform->parent()->transform.screenToLocal(screenPoint);
+    const float away = downward ? -1.f : 1.f;  // from the square towards the board's middle (y up)
+    rectTransform->transform.localPosition = {square.x, square.y + away * 1.5f * tileSide};
+    BasicButton* order[] = {Queen, Rook, Bishop, Knight};
+    for (int i = 0; i < 4; ++i)
+        if (order[i])
+            order[i]->gameObject()->transform.localPosition = {0, -away * (270.f - 180.f * float(i))};
+}
+
+void PromotionPopup::cancel() {
+    if (!_shown) return;
+    auto answer = OnChoosePromotion;
+    dismiss();
+    if (answer) answer(-1);
+}
+
+void PromotionPopup::Update(float) {
+    if (_shown && BackKeyStack::Claim(this)) cancel();
+}
+
 void PromotionPopup::show(std::function<void(int)> onChoosePromotion) {
     OnChoosePromotion = std::move(onChoosePromotion);
     // Wired here too: a tap can come in the frame the popup appears, before its first Start.
     wireButtons();
     _shown = true;
-    // On the back-key stack without answering it: the back key cannot skip the required choice.
     BackKeyStack::Push(this);
     gameObject()->SetActive(true);
     if (cvGroup) {
@@ -31,8 +54,8 @@ void PromotionPopup::show(std::function<void(int)> onChoosePromotion) {
     }
     if (rectTransform) {
         engine::killTweens(rectTransform);
-        rectTransform->transform.localScale = {0.3f, 0.3f};
-        engine::tweenScale(rectTransform, 1.f, 0.3f).setEase(engine::Ease::OutBack);
+        rectTransform->transform.localScale = {0.3f * _scale, 0.3f * _scale};
+        engine::tweenScale(rectTransform, _scale, 0.2f).setEase(engine::Ease::OutBack);
     }
 }
 
@@ -64,7 +87,9 @@ void PromotionPopup::dismiss() {
     };
     if (rectTransform) {
         engine::killTweens(rectTransform);
-        engine::tweenScale(rectTransform, 0.3f, 0.3f).setEase(engine::Ease::OutBack).onComplete(hideNow);
+        engine::tweenScale(rectTransform, 0.3f * _scale, 0.2f)
+            .setEase(engine::Ease::OutBack)
+            .onComplete(hideNow);
     } else {
         hideNow();
     }

@@ -13,6 +13,14 @@ void ReviewBar::SetState(bool canStepBack, bool canStepForward, bool resultAside
     if (ShowResult) ShowResult->gameObject()->SetActive(resultAside);
 }
 
+void ReviewBar::ShowReviewing(const std::string& what) {
+    if (Status) {
+        Status->text = what;
+        Status->gameObject()->SetActive(!what.empty());
+    }
+    for (engine::GameObject* o : hiddenWhileReviewing) o->SetActive(what.empty());
+}
+
 ReviewBar* buildReviewBar(engine::GameObject* parent, GameOverWindow* resultWindow) {
     using ui::plainButton;
     engine::GameObject* root = ui::rect(parent, "ReviewBar", {0, 0}, {0, 0});
@@ -22,8 +30,10 @@ ReviewBar* buildReviewBar(engine::GameObject* parent, GameOverWindow* resultWind
     bar->ReviewForward = plainButton(root, "ReviewForward", "", {285, 0}, {130, 110}, "ui/icon/arrow_right");
     bar->ShowResult = plainButton(root, "ShowResult", "Result", {0, 0}, {130, 84}, "", 32);
     bar->SetState(false, false, false);
+    bar->Status = ui::text(root, "Reviewing", "", {0, 0}, {600, 70}, 40, ui::color::gold, true);
+    bar->Status->gameObject()->SetActive(false);
     if (resultWindow && resultWindow->PopupObj)
-        bar->PutAside = plainButton(resultWindow->PopupObj->gameObject(), "PutAside", "Put aside", {250, 455},
-                                    {260, 86}, "", 36);
+        bar->PutAside = plainButton(resultWindow->PopupObj->gameObject(), "PutAside", "Put aside", {230, 440},
+                                    {300, 140}, "", 40);
     return bar;
 }

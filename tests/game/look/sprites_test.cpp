@@ -31,6 +31,7 @@ const Expected kSprites[] = {
     {"hint", 135, 135},
     {"hint/possible_move", 135, 135},
     {"hint/piece_can_move", 135, 135},
+    {"hint/arrow_head", 64, 64},
     {"hint/selected", 135, 135},
     {"hint/can_eat", 135, 135},
     {"hint/last_move", 130, 130},

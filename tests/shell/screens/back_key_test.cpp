@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackOverTest,
                                            BackCase{"GameDialog", Where::Game, Over::Dialog}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BackKeyTest, DoesNothingWhileThePromotionChoiceIsOpen) {
+// The back key cancels the promotion choice, and does nothing else: the game screen stays.
+TEST_F(BackKeyTest, CancelsThePromotionChoiceAndNothingElse) {
     store.prefs().setString("kPromotionRule", "1");
     GameplayController::startNewGame = true;
     GameplayController::scriptedMoves = {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"};
@@ -139,10 +140,17 @@ TEST_F(BackKeyTest, DoesNothingWhileThePromotionChoiceIsOpen) {
     frames(0.4f);
 
     back();
+    frames(0.4f);
     EXPECT_TRUE(inScene("GameScene"));
-    EXPECT_TRUE(game()->isChoosingPromotion());
-    EXPECT_TRUE(game()->PromotionPopup->isShown());
+    EXPECT_FALSE(game()->isChoosingPromotion());
+    EXPECT_FALSE(game()->PromotionPopup->isShown());
+    EXPECT_EQ(game()->_gameLogic->squares[9], 1);  // the pawn back on b7
 
+    ASSERT_TRUE(app.stepUntil([&] { return game()->_gameView->IsReceivingInput(); }, 5));
+    tapSquare("b7");
+    tapSquare("a8");
+    ASSERT_TRUE(game()->isChoosingPromotion());
+    frames(0.4f);
     ASSERT_TRUE(app.tap(game()->PromotionPopup->Knight->gameObject()));
     frames(0.7f);
     EXPECT_FALSE(game()->isChoosingPromotion());

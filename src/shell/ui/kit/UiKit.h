@@ -43,6 +43,28 @@ inline bool isLandscape(engine::Vec2 canvas) {
     return canvas.x > canvas.y;
 }
 
+// The smallest side a control may have on this canvas, in canvas units: 44 points of the screen (CSS
+// pixels on the web). When the platform has told the screen's short side in points (setScreenPoints)
+// that decides; otherwise the shape does: a phone's shape (long side at least 1.5 times the short one)
+// is taken as the narrowest phone, 360 points across, a squarer one (a tablet, a foldable, a window)
+// as 600 points.
+float touchTarget(engine::Vec2 canvas);
+// The screen's short side in points (0: not known). A change takes effect at the next layout.
+void setScreenPoints(float shortSidePoints);
+
+// What the screen's edges hide (a notch, round corners, the home bar), in canvas units. The platform
+// feeds it; every screen keeps its controls inside canvasSize() less these.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+void setSafeInsets(Insets insets);
+Insets safeInsets();
+// The safe part of the canvas as a centre (canvas units, origin at the canvas's centre) and a size.
+struct Area {
+    engine::Vec2 centre, size;
+};
+Area safeArea(engine::Vec2 canvas);
+
 // ---- Builders ----
 
 engine::GameObject* rect(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
@@ -88,6 +110,11 @@ BasicButton* button(engine::GameObject* parent, const std::string& name, const s
 BasicButton* faceButton(engine::GameObject* parent, const std::string& name, const std::string& label,
                         engine::Vec2 pos, engine::Vec2 size, engine::SpritePtr face,
                         const std::string& iconPath = "", int fontSize = 44);
+// Gives a button made by faceButton a new size: its face drawn again at that size, its icon and label
+// placed as faceButton places them.
+void reshapeButton(BasicButton* button, engine::Vec2 size, engine::SpritePtr face);
+// The face of a plainButton at that size.
+engine::SpritePtr plainFace(engine::Vec2 size);
 // A plain dark rounded button with an icon and/or a label (the game screen's small controls).
 BasicButton* plainButton(engine::GameObject* parent, const std::string& name, const std::string& label,
                          engine::Vec2 pos, engine::Vec2 size, const std::string& iconPath = "",
@@ -95,8 +122,16 @@ BasicButton* plainButton(engine::GameObject* parent, const std::string& name, co
 // A segment of a choice: a dark slot that lights up while on.
 engine::Toggle* choice(engine::GameObject* parent, const std::string& name, const std::string& label,
                        engine::Vec2 pos, engine::Vec2 size, engine::ToggleGroup* group);
+// Draws a segment of a choice again at another size.
+void resizeChoice(engine::Toggle* toggle, engine::Vec2 size);
 // An on/off check box.
 engine::Toggle* checkbox(engine::GameObject* parent, const std::string& name, engine::Vec2 pos);
+// A check box with its label after it, tapped anywhere on the row of `size` (the box at its left).
+engine::Toggle* checkRow(engine::GameObject* parent, const std::string& name, const std::string& label,
+                         engine::Vec2 pos, engine::Vec2 size, int fontSize = 46);
+void resizeCheckRow(engine::Toggle* toggle, engine::Vec2 size);
 engine::Slider* slider(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, float width);
+// Gives a slider another width and a taller (or lower) hit area round its track.
+void resizeSlider(engine::Slider* slider, engine::Vec2 size);
 
 }  // namespace ui

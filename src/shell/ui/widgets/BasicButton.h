@@ -10,6 +10,7 @@ class BasicButton : public engine::Component {
     engine::Button* button = nullptr;
     engine::Text* text = nullptr;         // the first text among the children
     engine::Image* frontImage = nullptr;  // optional
+    int labelFont = 0;  // the label's font size as built; a narrower shape may draw it smaller
     std::function<void()> OnClick;
 
     std::string Text() const;
