@@ -9,29 +9,12 @@
 #include "rules/RulesFen.h"
 #include "rules/ktBoard.h"
 #include "rules/ktCoordinateMoves.h"
+#include "support/PerftSuites.h"
 
 namespace {
 
-struct Suite {
-    const char* name;
-    const char* fen;
-    std::vector<std::uint64_t> counts;  // depth 1, 2, ...
-};
-
-// The published leaf counts (promotions count once for each piece).
-const Suite kSuites[] = {
-    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {20, 400, 8902, 197281, 4865609}},
-    {"kiwipete",
-     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-     {48, 2039, 97862, 4085603}},
-    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {14, 191, 2812, 43238, 674624}},
-    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", {6, 264, 9467, 422333}},
-    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", {44, 1486, 62379, 2103487}},
-    {"position6",
-     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-     {46, 2079, 89890, 3894594}},
-    {"promotions", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", {24, 496, 9483, 182838}},
-};
+using Suite = test_support::PerftSuite;
+using test_support::kPerftSuites;
 
 std::unique_ptr<ktBoard> suiteBoard(const Suite& s) {
     auto board = rulesBoardFromFEN(s.fen);
@@ -120,7 +103,7 @@ TEST_P(RulesPerft, LegalSetsEqualTheMailboxBoards) {
     expectSameLegalSets(GetParam(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Suites, RulesPerft, ::testing::ValuesIn(kSuites),
+INSTANTIATE_TEST_SUITE_P(Suites, RulesPerft, ::testing::ValuesIn(kPerftSuites),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Perft, StartPositionLeavesTheBoardAsItWas) {

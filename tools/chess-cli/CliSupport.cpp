@@ -42,8 +42,9 @@ std::optional<ParsedArgs> parseArgs(const Args& args, const std::vector<std::str
     return parsed;
 }
 
-std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool promotionAny) {
-    auto board = std::make_unique<ktBoard>();
+namespace {
+std::unique_ptr<ktBoard> played(std::unique_ptr<ktBoard> board, const std::vector<std::string>& moves,
+                                bool promotionAny) {
     board->promotionToAny = promotionAny;
     std::string error;
     if (!rules::playCoordinateMoves(*board, moves, error)) {
@@ -51,6 +52,11 @@ std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool p
         return nullptr;
     }
     return board;
+}
+}  // namespace
+
+std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool promotionAny) {
+    return played(std::make_unique<ktBoard>(), moves, promotionAny);
 }
 
 bool fenAccepted(const std::string& fen) {
@@ -71,13 +77,7 @@ std::unique_ptr<ktBoard> boardAt(const std::optional<std::string>& fen, const st
         fail("cannot read the FEN text '" + *fen + "'");
         return nullptr;
     }
-    board->promotionToAny = promotionAny;
-    std::string error;
-    if (!rules::playCoordinateMoves(*board, moves, error)) {
-        fail(error);
-        return nullptr;
-    }
-    return board;
+    return played(std::move(board), moves, promotionAny);
 }
 
 std::string moveText(const ktSimpleMove& move) {

@@ -2,29 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "ai/mailbox/ChessEngine.h"
+#include "support/PerftSuites.h"
 
 namespace mailbox {
 namespace {
 
-struct PerftCase {
-    const char* name;
-    const char* fen;
-    std::vector<std::uint64_t> counts;  // depth 1, 2, ...
-};
-
-const PerftCase kCases[] = {
-    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {20, 400, 8902, 197281, 4865609}},
-    {"kiwipete",
-     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-     {48, 2039, 97862, 4085603}},
-    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {14, 191, 2812, 43238, 674624}},
-    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", {6, 264, 9467, 422333}},
-    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", {44, 1486, 62379, 2103487}},
-    {"position6",
-     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-     {46, 2079, 89890, 3894594}},
-    {"promotions", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", {24, 496, 9483, 182838}},
-};
+using PerftCase = test_support::PerftSuite;
 
 // Depths below 4 run everywhere; the deeper figures carry the slow label.
 class MailboxPerft : public ::testing::TestWithParam<PerftCase> {};
@@ -45,7 +28,7 @@ TEST_P(MailboxPerft, DeepMatchesPublished) {
         EXPECT_EQ(engine.Perft(static_cast<int>(d)), c.counts[d - 1]) << c.name << " depth " << d;
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, MailboxPerft, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Positions, MailboxPerft, ::testing::ValuesIn(test_support::kPerftSuites),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
