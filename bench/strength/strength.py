@@ -251,7 +251,7 @@ def main():
 
     openings = [o.split() for o in OPENINGS[: a.openings]]
     tasks = []
-    pairings = [(level, skill) for level in map(int, a.levels.split(",")) for skill in range(4)]
+    pairings = [(int(level), skill) for level in a.levels.split(",") if level for skill in range(4)]
     if a.master:
         pairings.append((4, 6))
     for level, skill in pairings:
