@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <unordered_set>
 
 #include "ai/agent/PelkorManager.h"
 #include "platform/base/Log.h"
+#include "rules/SquareNames.h"
 #include "rules/ktCoordinateMoves.h"
+#include "rules/ktDrawRules.h"
 
 namespace agent {
 
@@ -70,21 +74,39 @@ std::vector<std::string> texts(const std::vector<mailbox::Move>& line) {
 }  // namespace
 
 std::string positionKey(const ktBoard& board) {
-    std::string fen = board.boardToFEN();
-    std::size_t cut = 0;
-    for (int field = 0; field < 4 && cut != std::string::npos; ++field) cut = fen.find(' ', cut + 1);
-    if (cut != std::string::npos) fen.resize(cut);
-    // The en passant square belongs to the position only while a capture there is legal.
-    const std::size_t ep = fen.rfind(' ');
-    if (ep != std::string::npos && fen.compare(ep + 1, std::string::npos, "-") != 0) {
-        // The search leaves the board as it was; only its scratch lists change.
-        auto& b = const_cast<ktBoard&>(board);
-        const ktMoveList legal = b.findStrictLegalMoves(b.whiteTurnToMove());
-        if (std::none_of(legal.begin(), legal.end(),
-                         [](const ktMovePtr& m) { return m->kind() == ktMoveKind::EnPassant; }))
-            fen.replace(ep + 1, std::string::npos, "-");
+    // Written from the squares and the rules' key: the board's FEN text copies the board with its history,
+    // too slow for the searches of the drawing rule. It asks for the legal moves after a double step only
+    // and leaves the board as it was.
+    const rules::PositionKey key = rules::positionKeyOf(const_cast<ktBoard&>(board));
+    std::string text;
+    text.reserve(96);
+    int empty = 0;
+    for (std::size_t i = 0; i < key.squares.size(); ++i) {
+        if (i > 0 && i % rules::kBoardWidth == 0) {
+            if (empty > 0) text += static_cast<char>('0' + empty);
+            empty = 0;
+            text += '/';
+        }
+        const rules::PieceCode code = key.squares[i];
+        if (code == rules::kEmpty) {
+            ++empty;
+        } else {
+            if (empty > 0) text += static_cast<char>('0' + empty);
+            empty = 0;
+            text += ktBoard::pieceChars[code + rules::kKing];
+        }
     }
-    return fen;
+    if (empty > 0) text += static_cast<char>('0' + empty);
+    text += key.whiteToMove ? " w " : " b ";
+    const std::size_t castlingAt = text.size();
+    if (key.castling & 2) text += 'K';
+    if (key.castling & 1) text += 'Q';
+    if (key.castling & 8) text += 'k';
+    if (key.castling & 4) text += 'q';
+    if (text.size() == castlingAt) text += '-';
+    text += ' ';
+    text += key.enPassant < rules::kSquareCount ? rules::kSharedSquareNames[key.enPassant] : std::string("-");
+    return text;
 }
 
 int materialLead(const ktBoard& board, bool white) {
@@ -108,26 +130,137 @@ bool bareKingOrMinor(const ktBoard& board, bool white) {
     return minors <= 1;
 }
 
+namespace {
+
+// The placement and the side to move as a number, to find a position among those seen without writing
+// its key; a match is then checked on the key itself.
+std::uint64_t placementHash(const std::vector<rules::PieceCode>& squares, bool whiteToMove) {
+    std::uint64_t h = whiteToMove ? 1469598103934665603ULL : 1099511628211ULL;
+    for (const auto code : squares) h = (h ^ static_cast<std::uint8_t>(code)) * 1099511628211ULL;
+    return h;
+}
+
+// The same number for a position key's text (its placement and side fields).
+std::uint64_t placementHash(const std::string& key) {
+    std::vector<rules::PieceCode> squares;
+    squares.reserve(rules::kSquareCount);
+    std::size_t i = 0;
+    for (; i < key.size() && key[i] != ' '; ++i) {
+        const char c = key[i];
+        if (c >= '1' && c <= '8') {
+            squares.insert(squares.end(), static_cast<std::size_t>(c - '0'), rules::kEmpty);
+        } else if (const char* at = std::strchr(ktBoard::pieceChars, c); at && c != '/' && c != '0') {
+            squares.push_back(static_cast<rules::PieceCode>(at - ktBoard::pieceChars - rules::kKing));
+        }
+    }
+    return placementHash(squares, i + 1 < key.size() && key[i + 1] == 'w');
+}
+
+// Whether the side behind can force a draw from the board's position, looked for a few checks deep:
+// a move of its own that brings a position the third time, takes what leaves no one the material to
+// mate, or stalemates; or a check after which every answer of the side ahead draws, by one of these or
+// by coming back to a position of the line (a cycle the checking side can go round again). A bounded
+// number of moves is tried; a search that runs out proves nothing.
+class ForcedDraw {
+  public:
+    ForcedDraw(ktBoard& board, const PositionCounts& seen, bool aheadIsWhite)
+        : _board(board), _seen(seen), _ahead(aheadIsWhite) {
+        for (const auto& [key, times] : seen)
+            if (times >= 2) _twice.insert(placementHash(key));
+    }
+
+    // The side behind to move; the current position is the line's first.
+    bool behindDraws(int checks) {
+        enterLine();
+        const bool draws = behindToMove(checks);
+        _line.pop_back();
+        return draws;
+    }
+
+  private:
+    struct Step {
+        std::uint64_t hash;
+        std::string key;
+    };
+
+    void enterLine() {
+        _line.push_back({placementHash(_board.squares, _board.whiteTurnToMove()), positionKey(_board)});
+    }
+
+    // The side behind has just moved or the side ahead has; true when the position reached is a draw
+    // already: a third time, a cycle of the line, or a capture that leaves too little to mate.
+    bool drawnAtOnce(const ktMovePtr& moved) {
+        if (moved->capturedType != 0) return rules::insufficientMaterial(_board.squares);
+        const std::uint64_t hash = placementHash(_board.squares, _board.whiteTurnToMove());
+        const bool twice = _twice.count(hash) > 0;
+        const bool inLine = std::any_of(_line.begin(), _line.end(), [&](const Step& s) { return s.hash == hash; });
+        if (!twice && !inLine) return false;
+        const std::string key = positionKey(_board);
+        if (twice) {
+            const auto at = _seen.find(key);
+            if (at != _seen.end() && at->second >= 2) return true;
+        }
+        return std::any_of(_line.begin(), _line.end(), [&](const Step& s) { return s.key == key; });
+    }
+
+    bool spent() { return ++_tried > kMovesTried; }
+
+    bool behindToMove(int checks) {
+        const ktMoveList replies = _board.findStrictLegalMoves(!_ahead);
+        if (replies.empty()) return !_board.isChecked(!_ahead);
+        for (const auto& reply : replies) {
+            if (spent()) return false;
+            _board.move(reply);
+            bool draws = drawnAtOnce(reply);
+            if (!draws && checks > 0 && _board.isChecked(_ahead)) {
+                enterLine();
+                draws = everyAnswerDraws(checks - 1);
+                _line.pop_back();
+            }
+            _board.revert();
+            if (draws) return true;
+        }
+        return false;
+    }
+
+    // The side ahead in check: true when none of its answers gets away from the draw. Mated is no draw.
+    bool everyAnswerDraws(int checks) {
+        const ktMoveList answers = _board.findStrictLegalMoves(_ahead);
+        if (answers.empty()) return false;
+        for (const auto& answer : answers) {
+            if (spent()) return false;
+            _board.move(answer);
+            bool draws = drawnAtOnce(answer);
+            if (!draws) {
+                enterLine();
+                draws = behindToMove(checks);
+                _line.pop_back();
+            }
+            _board.revert();
+            if (!draws) return false;
+        }
+        return true;
+    }
+
+    // Enough for a queen's or rook's checks to come round (two or three checks) in most positions, at
+    // a few milliseconds at most.
+    static constexpr int kMovesTried = 1500;
+
+    ktBoard& _board;
+    const PositionCounts& _seen;
+    const bool _ahead;
+    std::unordered_set<std::uint64_t> _twice;  // positions seen twice: a third time draws
+    std::vector<Step> _line;
+    int _tried = 0;
+};
+
+}  // namespace
+
 bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& seen) {
     const bool white = board.whiteTurnToMove();
     board.move(move);
     // A position seen before counts already: from there the other side may bring one back a third time.
-    bool draws = seen.count(positionKey(board)) > 0;
-    if (!draws) {
-        const ktMoveList replies = board.findStrictLegalMoves(!white);
-        draws = replies.empty() && !board.isChecked(!white);
-        if (!draws && std::any_of(seen.begin(), seen.end(), [](const auto& e) { return e.second >= 2; })) {
-            for (const auto& reply : replies) {
-                board.move(reply);
-                const auto it = seen.find(positionKey(board));
-                board.revert();
-                if (it != seen.end() && it->second >= 2) {
-                    draws = true;
-                    break;
-                }
-            }
-        }
-    }
+    const bool draws = seen.count(positionKey(board)) > 0 || ForcedDraw(board, seen, white).behindDraws(kChecksSeen);
     board.revert();
     return draws;
 }
@@ -194,7 +327,17 @@ Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& 
         }
         if (drawing && !report.book && report.score < kLeadKeptScore) break;
         if (winning && drawsTheGame(board, move, job.seen)) {
-            if (!drawing) drawing = Choice{text, report};
+            if (!drawing) {
+                drawing = Choice{text, report};
+                // Every other move that would draw is left out at once: one search more, not one a move.
+                const std::string chosen = rules::coordinateText(*move);
+                for (const auto& m : legal) {
+                    const std::string other = rules::coordinateText(*m);
+                    if (other != chosen && std::find(call.excluded.begin(), call.excluded.end(), other) == call.excluded.end() &&
+                        drawsTheGame(board, m, job.seen))
+                        call.excluded.push_back(other);
+                }
+            }
             call.excluded.push_back(*text);
             continue;
         }

@@ -32,8 +32,14 @@ inline constexpr int kWinningLead = 3;
 // A searched alternative keeps the lead while its score (centipawns, side to move) is at least this.
 inline constexpr int kLeadKeptScore = 200;
 
+// Checks of the side behind looked through after a move: a queen's or rook's checks mostly come round
+// in two or three.
+inline constexpr int kChecksSeen = 3;
+
 // True when playing `move` (a strict legal move of board's side to move) stalemates the other side or lets
-// the game repeat: it reaches a position seen before, or the other side can answer with one seen twice.
+// the game be drawn: it reaches a position seen before; or the other side can answer with one seen twice,
+// or with a capture that leaves no one the material to mate; or it can check, up to kChecksSeen times,
+// until every answer draws so (or stalemates it, or comes back to a position of those checks).
 // The board is left as it was.
 bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& seen);
 

@@ -165,6 +165,19 @@ void MasterEngine::takeBack() {
     _fiftyAt.pop_back();
 }
 
+// The side to move is in check and has no legal move. Its moves are generated where the node's own
+// would go and nothing is kept.
+bool MasterEngine::mated() {
+    ChessEngine& e = *_e;
+    if (!e.InCheck(e.side) || !e.GeneratePlyMoves()) return false;
+    for (int i = e.moveIndexList[e.ply]; i < e.moveIndexList[e.ply + 1]; ++i) {
+        if (!e.Make(e.moveList[i].move)) continue;
+        e.TakeBack();
+        return false;
+    }
+    return true;
+}
+
 // A position met before within the reach of the half-move clock, with the same side to move.
 bool MasterEngine::repeated() const {
     const int n = static_cast<int>(_keys.size()) - 1;
@@ -278,7 +291,9 @@ int MasterEngine::searchNode(int alpha, int beta, int depth, bool pvNode, bool n
     ChessEngine& e = *_e;
     const int ply = e.ply;
     _pvLength[ply] = ply;
-    if (e.fifty >= 100 || repeated()) return 0;
+    if (repeated()) return 0;
+    // The hundredth ply draws unless it mates: a mate on it still wins.
+    if (e.fifty >= 100) return mated() ? -kMateScore + ply : 0;
     // No mate found further down can beat one already certain nearer the root.
     alpha = std::max(alpha, -kMateScore + ply);
     beta = std::min(beta, kMateScore - ply - 1);

@@ -94,6 +94,7 @@ class MasterEngine {
     bool make(mailbox::Move m);
     void takeBack();
     bool repeated() const;
+    bool mated();
     std::uint64_t fullKey() const;
     std::uint64_t epKey() const;
     std::vector<std::string> pvTexts() const;

@@ -125,6 +125,51 @@ TEST(AgentRuleTest, AWinningSideNeitherRepeatsThriceNorStalemates) {
     }
 }
 
+// Moves after which the side behind can force the draw: a capture that leaves no one the material to
+// mate, or checks that come round (the positions come from Expert's games against Stockfish, which drew
+// them so). Each with a move that gets away. No history: the cycles are found within the checks.
+TEST(AgentRuleTest, AWinningSideSeesTheDrawTheOtherSideForces) {
+    const struct {
+        const char* name;
+        const char* fen;
+        int level;                 // whose own move it is
+        const char* forcedDraw;    // the level's own move
+        const char* getsAway;
+    } cases[] = {
+        {"the queen takes a bishop and the other queen checks from g6 and h6 for ever",
+         "r1b2rk1/ppp5/7Q/3B4/8/6PP/PP5K/3q4 b - - 6 28", 3, "d1d5", "f8f7"},
+        {"the queen takes a rook and the other queen takes h6 with check, then checks for ever",
+         "r1b2r1k/ppp5/6Qp/8/8/6PP/PP2q1BK/3R4 b - - 2 24", 3, "e2d1", "e2e3"},
+        {"the knight leaves the pawn to the king: a lone knight cannot mate", "8/8/8/8/8/3kP3/8/5N1K w - - 0 1", 0,
+         "f1g3", "h1g2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto board = boardFromFEN(c.fen);
+        ASSERT_TRUE(board);
+        const agent::PositionCounts seen{{agent::positionKey(*board), 1}};
+        const ktMovePtr draws = agent::moveFromText(*board, c.forcedDraw);
+        const ktMovePtr away = agent::moveFromText(*board, c.getsAway);
+        ASSERT_TRUE(draws && away);
+        EXPECT_TRUE(agent::drawsTheGame(*board, draws, seen));
+        EXPECT_FALSE(agent::drawsTheGame(*board, away, seen));
+        if (c.level == 0) continue;
+
+        LevelEngine level(c.level);
+        ASSERT_EQ(level.engine().GetNextMove(board->boardToFEN(), std::nullopt, level.manager.depth), c.forcedDraw);
+        agent::Job job;
+        job.board = board;
+        job.depth = level.manager.depth;
+        job.seen = seen;
+        const agent::Choice choice = agent::choose(level.engine(), job, {});
+        ASSERT_TRUE(choice.move);
+        const ktMovePtr played = agent::moveFromText(*board, *choice.move);
+        ASSERT_TRUE(played) << *choice.move;
+        EXPECT_FALSE(agent::drawsTheGame(*board, played, seen)) << *choice.move;
+        EXPECT_GE(choice.report.score, agent::kLeadKeptScore);
+    }
+}
+
 TEST(AgentRuleTest, TheEasiestLevelKeepsTheRuleToo) {
     // Easy searches the rules board itself; it is asked here from a position only to show the rule.
     auto board = boardFromFEN("k1K5/8/8/8/8/7R/8/8 w - - 0 1");

@@ -32,6 +32,10 @@ TEST(MasterSearch, FindsMates) {
         {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 1, "a1a8"},
         {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 2, ""},
         {"k7/2K5/8/8/8/8/8/1R6 b - - 0 1", -1, "a8a7"},
+        // The hundredth ply without a capture or pawn move draws unless it mates: the mate in one is
+        // the only win left, and a mate one ply later is none.
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", 1, "a1a8"},
+        {"k7/8/1K6/8/8/8/8/2R5 w - - 99 80", 1, "c1c8"},
     };
     for (const Case& c : cases) {
         master::MasterEngine engine;
