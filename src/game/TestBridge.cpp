@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "board_view/Board.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Engine.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "board_view/ChessUtils.h"
 #include "pgn/GameFiles.h"
 #include "pgn/PgnReplay.h"

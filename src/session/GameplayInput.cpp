@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "session/GameplayController.h"
 #include "shell/audio/SoundController.h"
 #include "shell/ui/kit/UiKit.h"

@@ -1,7 +1,7 @@
 // The screen's side of the session: its start with the fade-in, the settings pause, home and back.
 #include <utility>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "session/ChessProgressUtils.h"
 #include "session/GameplayController.h"
 #include "shell/ads/AdManager.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "session/ui/GameManager.h"
 #include "session/ui/GameOverWindow.h"
 #include "session/ui/MoveListView.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "board_view/Board.h"
 #include "game/GameContent.h"
 #include "platform/base/MainThread.h"

@@ -3,7 +3,7 @@
 // opens uses them, and the game's singletons and start-up switches reset around the test.
 #include <cstdlib>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "platform/storage/PreferenceStore.h"
 #include "session/ChessProgressUtils.h"
 #include "session/GameplayController.h"

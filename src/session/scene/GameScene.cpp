@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "pgn/PgnReader.h"
 #include "pgn/PgnReplay.h"
 #include "platform/base/Log.h"

@@ -1,6 +1,6 @@
 #include "shell/screens/MenuController.h"
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/Tween.h"

@@ -5,7 +5,7 @@
 // or a fresh random one); "First move" only shows White, locked, since White always moves first.
 #include <functional>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "platform/engine/Widgets.h"
 #include "shell/ui/dialogs/BasicPopup.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "board_view/ChessUtils.h"
 #include "platform/base/Log.h"
 #include "platform/storage/PreferenceStore.h"

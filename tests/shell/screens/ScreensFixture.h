@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 #include "game/GameContent.h"
 #include "platform/engine/App.h"
 #include "platform/storage/PreferenceStore.h"

@@ -1,4 +1,4 @@
-#include "app/GameController.h"
+#include "shell/app/GameController.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/storage/AtomicFile.h"
