@@ -59,6 +59,9 @@ TEST(AgentHistoryTest, RepetitionsCountOverTheGameGiven) {
         {"", "e2e4 e7e5 " + shuffle, 2},  // a new start: the position after e7e5 twice
         {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "a1a2 e8d8 a2a1 d8e8", 1},  // castling right lost: a new position
         {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a2 e8d8 a2a1 d8e8", 2},
+        // After the double step an en passant capture was possible: not the same position as later.
+        {"4k3/8/8/8/4p3/8/3P4/4K3 w - - 0 1", "d2d4 e8d8 e1d1 d8e8 d1e1", 1},
+        {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "d2d4 e8d8 e1d1 d8e8 d1e1", 2},  // no pawn to take it
     };
     AIAgent agent(1);  // one agent throughout: the replay goes on from the last request, or starts again
     for (const auto& c : cases) {
