@@ -200,7 +200,7 @@ void GameSession::setThinking(bool on) {
     _events.thinking(on);
 }
 
-void GameSession::play(const ktMovePtr& move, bool byPerson) {
+void GameSession::play(ktMovePtr move, bool byPerson) {
     if (!move) return;
     _awaitingInput = false;
     setThinking(false);

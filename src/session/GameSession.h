@@ -70,8 +70,9 @@ class GameSession {
     // The turn step after every move, undo or start: the end of the game, the check, the saved game
     // for a person's turn, or the computer's request.
     void turn();
-    // Makes a legal move; `byPerson` starts the clock. The next turn waits for turn().
-    void play(const ktMovePtr& move, bool byPerson);
+    // Makes a legal move (held here: the legal moves it may come from are dropped); `byPerson` starts
+    // the clock. The next turn waits for turn().
+    void play(ktMovePtr move, bool byPerson);
     // A person chooses among moves (a promotion's piece): nothing else is taken until the move is
     // played or the turn begins again.
     void holdInput() { _awaitingInput = false; }
