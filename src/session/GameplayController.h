@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board_view/Board.h"
-#include "session/GameSession.h"
-#include "session/GameStart.h"
+#include "session/game/GameSession.h"
+#include "session/game/GameStart.h"
 #include "shell/scenes/BaseMonoController.h"
 
 class GameInfo;

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/base/Log.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/ZPlayerPrefs.h"
 #include "shell/screens/MenuController.h"

@@ -16,7 +16,7 @@
 #include "platform/base/MainThread.h"
 #include "platform/engine/App.h"
 #include "platform/storage/PreferenceStore.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/GameplayController.h"
 #include "session/scene/GameScene.h"
 #include "session/ui/GameManager.h"

@@ -5,7 +5,7 @@
 
 #include "shell/app/GameController.h"
 #include "platform/storage/PreferenceStore.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "shell/ui/dialogs/DialogManager.h"
 #include "shell/ui/overlays/ToastManager.h"
 #include "support/TempDir.h"

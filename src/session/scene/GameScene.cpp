@@ -12,7 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "rules/ktBoard.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/GameplayController.h"
 #include "session/ui/GameScreenViews.h"
 #include "session/ui/PlayWindow.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Options.h"
-#include "session/GameStart.h"
+#include "session/game/GameStart.h"
 #include "settings/GameEnums.h"
 
 namespace engine {

@@ -9,9 +9,9 @@
 #include "platform/base/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "rules/ktGameOutcome.h"
-#include "session/ChessProgressUtils.h"
-#include "session/GameSession.h"
-#include "session/SavedGameClock.h"
+#include "session/saved/ChessProgressUtils.h"
+#include "session/game/GameSession.h"
+#include "session/saved/SavedGameClock.h"
 #include "settings/GameInfo.h"
 #include "settings/GameModeNames.h"
 

@@ -1,5 +1,5 @@
 // Setting a game up, the turn step, moves, undo, the computer's and the hint's requests.
-#include "session/GameSession.h"
+#include "session/game/GameSession.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,8 +10,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "rules/RulesFen.h"
-#include "session/ChessProgressUtils.h"
-#include "session/SavedGameClock.h"
+#include "session/saved/ChessProgressUtils.h"
+#include "session/saved/SavedGameClock.h"
 #include "settings/GameInfo.h"
 
 namespace {

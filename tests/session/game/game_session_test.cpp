@@ -16,9 +16,9 @@
 #include "platform/base/MainThread.h"
 #include "platform/storage/PreferenceStore.h"
 #include "rules/ktCoordinateMoves.h"
-#include "session/ChessProgressUtils.h"
-#include "session/GameClock.h"
-#include "session/GameSession.h"
+#include "session/saved/ChessProgressUtils.h"
+#include "session/game/GameClock.h"
+#include "session/game/GameSession.h"
 #include "settings/GameInfo.h"
 #include "support/TempDir.h"
 

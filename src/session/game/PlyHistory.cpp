@@ -1,4 +1,4 @@
-#include "session/PlyHistory.h"
+#include "session/game/PlyHistory.h"
 
 #include <algorithm>
 #include <cstdlib>
