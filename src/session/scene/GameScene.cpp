@@ -28,10 +28,6 @@ namespace {
 
 using engine::GameObject;
 
-// The start the game screen opened next begins with; taken by its builder. Left as it is (the level's
-// saved game resumed) when the screen is opened by the menu.
-GameStart nextStart;
-
 // The fader normally comes with the menu and stays for the run; a game opened directly makes its own,
 // starting black so that the screen fades in like after the menu.
 void ensureFader() {
@@ -46,7 +42,7 @@ void ensureFader() {
 
 }  // namespace
 
-GameplayController* buildGameScene(GameObject* canvasRoot) {
+GameplayController* buildGameScene(GameObject* canvasRoot, GameStart start) {
     auto* image = ui::backdrop(canvasRoot, "Background", engine::Color::white(),
                                engine::resources().loadSprite("ui/menu_background"), false);
     if (!image->sprite) image->color = engine::Color::rgba8(18, 24, 44);
@@ -74,7 +70,7 @@ GameplayController* buildGameScene(GameObject* canvasRoot) {
         };
         views.board->IsReceivingInput(false);
     }
-    controller->setStart(std::exchange(nextStart, {}));
+    controller->setStart(std::move(start));
     if (PlayWindow* picker = views.playWindow) {
         picker->HasUnfinishedGame = [](GameModeType level) {
             const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
@@ -99,8 +95,7 @@ GameplayController* buildGameScene(GameObject* canvasRoot) {
 }
 
 void openGameScreen(GameStart start) {
-    nextStart = std::move(start);
-    GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+    GameController::Instance().loadScence(ScenceName::MainPlayGame, false, std::move(start));
 }
 
 void addGameOptions(engine::OptionTable& table, GameArgs& args) {
@@ -200,8 +195,7 @@ bool openGameFromArgs(const GameArgs& args) {
     start.blackName = args.blackName;
     // A scripted game, or one from a file or a position, is a new one, not the level's saved game.
     start.fresh = args.movesGiven || args.pgnGiven || args.fenGiven;
-    nextStart = std::move(start);
-    engine::scenes().loadScene("GameScene");
+    engine::scenes().loadScene("GameScene", engine::LoadSceneMode::Single, std::move(start));
     return true;
 }
 

@@ -18,8 +18,8 @@ class GameplayController;
 namespace session_scene {
 
 // Builds the game screen under `canvasRoot` (the scene's interface root) and returns its controller,
-// which begins as the last openGameScreen asked (the level's saved game when nothing asked).
-GameplayController* buildGameScene(engine::GameObject* canvasRoot);
+// which begins as `start` says (the menu opens it with the default: the level's saved game resumed).
+GameplayController* buildGameScene(engine::GameObject* canvasRoot, GameStart start = {});
 
 // Opens the game screen (through the loading scene) to begin as `start` says.
 void openGameScreen(GameStart start);
