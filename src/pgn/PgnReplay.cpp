@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ai/agent/FenCheck.h"
 #include "rules/RulesFen.h"
 #include "rules/ktNotation.h"
 
@@ -21,13 +20,11 @@ int squareIndex(const std::string& text, std::size_t at) {
 }  // namespace
 
 std::unique_ptr<ktBoard> startBoard(const std::string& fen, std::string& error) {
-    if (const auto problem = checkFen(fen, false)) {
-        error = (problem->malformed ? "not FEN text: " : "not a position a game reaches: ") + problem->reason;
-        return nullptr;
-    }
-    std::unique_ptr<ktBoard> board = rulesBoardFromFEN(fen);
-    if (!board) error = "not a position the board can hold";
-    return board;
+    FenReading read = readFen(fen, false);
+    if (!read.board)
+        error = (read.problem.malformed ? "not FEN text: " : "not a position a game reaches: ") +
+                read.problem.reason;
+    return std::move(read.board);
 }
 
 bool Replay::start(const std::string& fen, std::string& error) {

@@ -129,7 +129,7 @@ void GameplayController::Init(std::shared_ptr<ChessSnapshot> snapshot) {
     _setupPlies = 0;
     if (!_startFen.empty()) {
         // The command line checked the text; a board that still refuses it leaves the start position.
-        if (std::unique_ptr<ktBoard> fromFen = rulesBoardFromFEN(_startFen)) {
+        if (std::unique_ptr<ktBoard> fromFen = readFen(_startFen, false).board) {
             _gameLogic = std::move(fromFen);
             _gameLogic->promotionToAny = gameInfo().PromotionRule == PromotionRule::ANY;
             _setupPlies = _gameLogic->moves.size();
