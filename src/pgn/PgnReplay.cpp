@@ -54,8 +54,7 @@ std::string Replay::play(const ktMovePtr& legalMove) {
     const bool white = b.whiteTurnToMove();
     std::string san = ktNotation::algebraic(b, *legalMove);
     b.move(legalMove);
-    const bool opponent = b.whiteTurnToMove();
-    if (b.isChecked(opponent)) san += b.findStrictLegalMoves(opponent).empty() ? '#' : '+';
+    san += ktNotation::checkSign(b);
     if (!white) ++_fullmove;
     ++_plies;
     return san;
