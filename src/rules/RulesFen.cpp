@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "rules/ktCoordinateMoves.h"
@@ -196,23 +197,11 @@ std::optional<FenProblem> checkFields(const std::vector<std::string_view>& f, bo
     return checkPosition(b, whiteToMove, ep);
 }
 
+// The code of a placement letter, from the letters the board's FEN writer uses (' ' is empty).
 rules::PieceCode codeOf(char p) {
-    switch (upper(p)) {
-        case 'P':
-            return rules::pieceOf(rules::kPawn, isWhite(p));
-        case 'R':
-            return rules::pieceOf(rules::kRook, isWhite(p));
-        case 'N':
-            return rules::pieceOf(rules::kKnight, isWhite(p));
-        case 'B':
-            return rules::pieceOf(rules::kBishop, isWhite(p));
-        case 'Q':
-            return rules::pieceOf(rules::kQueen, isWhite(p));
-        case 'K':
-            return rules::pieceOf(rules::kKing, isWhite(p));
-        default:
-            return rules::kEmpty;
-    }
+    const char* const letters = ktBoard::pieceChars;
+    const char* at = p == ' ' ? nullptr : std::strchr(letters, p);
+    return at ? static_cast<rules::PieceCode>(at - letters - rules::kKing) : rules::kEmpty;
 }
 
 // A counter of a checked text, or the fallback when it is left off or out of the board's range.
