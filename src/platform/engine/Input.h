@@ -53,7 +53,6 @@ class EventSystem {
     void pointerMove(Vec2 screenPoint, int pointerId);
     void textInput(const std::string& text);
     void key(int key);
-    InputField* focused() const { return _focus.get(); }
     void reset();
 
   private:
