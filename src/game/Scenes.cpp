@@ -9,7 +9,7 @@
 #include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
 #include "platform/storage/AtomicFile.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/GameModeNames.h"
 #include "shell/ads/AdManager.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Options.h"
+#include "session/game/GameStart.h"
 #include "settings/GameEnums.h"
 
 namespace engine {
@@ -16,8 +17,12 @@ class GameplayController;
 
 namespace session_scene {
 
-// Builds the game screen under `canvasRoot` (the scene's interface root) and returns its controller.
+// Builds the game screen under `canvasRoot` (the scene's interface root) and returns its controller,
+// which begins as the last openGameScreen asked (the level's saved game when nothing asked).
 GameplayController* buildGameScene(engine::GameObject* canvasRoot);
+
+// Opens the game screen (through the loading scene) to begin as `start` says.
+void openGameScreen(GameStart start);
 
 // What the game's command-line options asked for: a game to open, the colour choice, moves to play.
 struct GameArgs {
