@@ -15,7 +15,7 @@ class PositionGameTest : public GameTest {
         open(GameModeType::TWOPLAYER, 1, fresh(std::move(moves), fen));
         ASSERT_TRUE(waitForHuman(10));
     }
-    std::vector<std::int8_t> squaresOf(const std::string& fen) { return rulesBoardFromFEN(fen)->squares; }
+    std::vector<std::int8_t> squaresOf(const std::string& fen) { return readFen(fen, false).board->squares; }
 };
 
 }  // namespace

@@ -7,12 +7,6 @@
 
 namespace engine {
 
-GameObject* Scene::findRoot(const std::string& name) const {
-    for (const auto& r : _roots)
-        if (r->name() == name) return r.get();
-    return nullptr;
-}
-
 SceneManager::SceneManager() : _persistent(std::make_unique<Scene>(kPersistentSceneName)) {}
 
 SceneManager::~SceneManager() = default;
@@ -168,17 +162,6 @@ void SceneManager::destroyAll() {
 
 std::string SceneManager::activeSceneName() const {
     return _active ? _active->name() : std::string();
-}
-
-Scene* SceneManager::activeScene() const {
-    return _active;
-}
-
-bool SceneManager::setActiveScene(const std::string& name) {
-    Scene* s = findScene(name);
-    if (!s) return false;
-    _active = s;
-    return true;
 }
 
 Scene* SceneManager::findScene(const std::string& name) const {

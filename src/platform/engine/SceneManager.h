@@ -24,7 +24,6 @@ class Scene {
     explicit Scene(std::string name) : _name(std::move(name)) {}
     const std::string& name() const { return _name; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
-    GameObject* findRoot(const std::string& name) const;
 
   private:
     friend class GameObject;
@@ -55,8 +54,6 @@ class SceneManager {
     AsyncOperationPtr unloadSceneAsync(const std::string& name);
 
     std::string activeSceneName() const;
-    Scene* activeScene() const;
-    bool setActiveScene(const std::string& name);
     bool isLoaded(const std::string& name) const;
     std::vector<std::string> loadedSceneNames() const;  // in load order, the persistent scene left out
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }

@@ -74,7 +74,7 @@ void GameSession::setUp(std::shared_ptr<ChessSnapshot> snapshot) {
     _setupPlies = 0;
     if (!_startFen.empty()) {
         // The command line checked the text; a board that still refuses it leaves the start position.
-        if (std::unique_ptr<ktBoard> fromFen = rulesBoardFromFEN(_startFen)) {
+        if (std::unique_ptr<ktBoard> fromFen = readFen(_startFen, false).board) {
             _board = std::move(fromFen);
             _board->promotionToAny = _info.PromotionRule == PromotionRule::ANY;
             _setupPlies = _board->moves.size();
