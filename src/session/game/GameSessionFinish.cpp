@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pgn/GameFiles.h"
+#include "pgn/PgnOutcome.h"
 #include "platform/base/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "rules/ktGameOutcome.h"
@@ -47,9 +48,7 @@ bool GameSession::finishIfOver() {
     const bool check = _board->isChecked(_board->whiteTurnToMove());
     if (outcome == rules::GameOutcome::Checkmate) {
         _clock.stop();
-        // The side to move is mated.
-        finish(_board->whiteTurnToMove() ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "by checkmate",
-               "Checkmate", check);
+        finish(pgn::outcomeOf(*_board).result, "by checkmate", "Checkmate", check);
         return true;
     }
     // A draw by rule that the scripted moves passed was not claimed: only a later move ends the game.
@@ -203,13 +202,12 @@ pgn::GameRecord GameSession::gameRecord() const {
     record.black = _playerIsWhite ? other : "Player 1";
     record.startFen = _startFen;
     record.moves = pgn::coordinateMoves(playedMoves());
-    const bool side = _board->whiteTurnToMove();
     if (_gameOver) {
         record.result = _result;
         record.reason = _resultComment;
     } else if (rules::gameOutcome(*_board) == rules::GameOutcome::Checkmate) {
         // The mating move is made; its slide has not ended, and the result is still to come.
-        record.result = side ? pgn::Result::BlackWins : pgn::Result::WhiteWins;
+        record.result = pgn::outcomeOf(*_board).result;
         record.reason = "Checkmate";
     } else {
         record.result = pgn::Result::Unfinished;
