@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AgentTestSupport.h"
+#include "support/SearchTestSupport.h"
 #include "ai/agent/AIAgent.h"
 #include "ai/agent/MoveChoice.h"
 #include "ai/kt_engine/ktEngine.h"
