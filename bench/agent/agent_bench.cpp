@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ai/agent/AIAgent.h"
-#include "ai/agent/RulesFen.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainThread.h"
+#include "rules/RulesFen.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ double timeOneMove(AIAgent& agent, ktBoard& board) {
 void BM_AgentMove(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const auto& fen = suite().at(static_cast<std::size_t>(state.range(1)));
-    auto board = rulesBoardFromFEN(fen);
+    auto board = readFen(fen, false).board;
     if (!board) {
         state.SkipWithError("unreadable position");
         return;
@@ -69,7 +69,7 @@ int summary(int repeats) {
         agent.setBookEnabled(false);
         std::vector<double> perPosition;
         for (const auto& fen : suite()) {
-            auto board = rulesBoardFromFEN(fen);
+            auto board = readFen(fen, false).board;
             if (!board) continue;
             std::vector<double> runs;
             for (int r = 0; r < repeats; ++r) runs.push_back(timeOneMove(agent, *board));

@@ -86,7 +86,7 @@ BENCHMARK(PerftStart)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 // Kiwipete: castling both ways, en passant, pins and promotions, so every legality test of the board is
 // on the path (any-piece promotions, as the published counts take them).
 void PerftKiwipete(benchmark::State& state) {
-    auto board = rulesBoardFromFEN("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    auto board = readFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1").board;
     board->promotionToAny = true;
     std::uint64_t leaves = 0;
     for (auto _ : state) leaves += board->perft(static_cast<int>(state.range(0)));

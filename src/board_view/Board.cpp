@@ -146,6 +146,13 @@ void Board::movePieceOr(int from, int to, int promoteTo, std::function<void()> o
     });
 }
 
+void Board::slide(const rules::MovedPieces& move, std::function<void()> onComplete,
+                  const std::vector<std::int8_t>& squares) {
+    if (move.takenAt >= 0) moveOffScreenPieceAt(move.takenAt);
+    movePiece(move.from, move.to, move.promoteTo, std::move(onComplete), squares);
+    if (move.rookFrom >= 0) movePiece(move.rookFrom, move.rookTo, 0, {}, squares);
+}
+
 void Board::moveOffScreenPieceAt(int index) {
     if (Piece* p = pieceAt(index)) p->moveOffScreen();
 }

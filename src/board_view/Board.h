@@ -10,6 +10,7 @@
 
 #include "board_view/Piece.h"
 #include "platform/engine/Resources.h"
+#include "rules/MovedPieces.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Widgets.h"
 
@@ -85,6 +86,10 @@ class Board : public engine::Component,
     // The same, redrawing from `squares` when no piece stands on `from`.
     void movePiece(int from, int to, int promoteTo, std::function<void()> onComplete,
                    const std::vector<std::int8_t>& squares);
+    // Shows a move: the piece taken goes off the board, the piece (and a castling's rook) slides, a
+    // promoted pawn becomes its piece. onComplete runs when the piece has arrived, as for movePiece.
+    void slide(const rules::MovedPieces& move, std::function<void()> onComplete,
+               const std::vector<std::int8_t>& squares);
     void moveOffScreenPieceAt(int index);
     void KillAllRunningTween();
     void ShowHintSquares(const std::vector<int>& squares, bool isShowPossibleMove);

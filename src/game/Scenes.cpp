@@ -1,6 +1,7 @@
 // The scenes the game registers by name: the main menu, the game screen and the loading scene, plus the
 // scene table. Every scene's interface root carries a canvas group with a default and an "Overlay" canvas.
 #include <algorithm>
+#include <any>
 #include <vector>
 
 #include "game/GameContent.h"
@@ -9,7 +10,7 @@
 #include "platform/engine_media/EngineMedia.h"
 #include "platform/media/UiSprites.h"
 #include "platform/storage/AtomicFile.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/GameModeNames.h"
 #include "shell/ads/AdManager.h"
@@ -249,7 +250,7 @@ void menuScene() {
     ads->MaxmumToShowInt = 120;
 }
 
-void loadingScene() {
+void loadingScene(const std::any& argument) {
     GameObject* root = GameObject::Create("LoadingCanvas");
     auto* canvas = root->addComponent<engine::Canvas>();
     canvas->sortOrder = 500;
@@ -259,7 +260,9 @@ void loadingScene() {
     engine::Slider* bar = ui::slider(root, "ProgressBar", {0, -60}, 640);
     bar->interactable = false;
     bar->handleRect->SetActive(false);
-    root->addComponent<Loading>()->progressBar = bar;
+    auto* loading = root->addComponent<Loading>();
+    loading->progressBar = bar;
+    loading->sceneArgument = argument;
 }
 
 }  // namespace
@@ -267,7 +270,10 @@ void loadingScene() {
 void registerScenes(engine::Engine& engine) {
     engine::SceneManager& sm = engine.scenes();
     sm.registerScene("MenuScene", menuScene);
-    sm.registerScene("GameScene", [] { session_scene::buildGameScene(canvasRoot()); });
+    sm.registerScene("GameScene", [](const std::any& start) {
+        const auto* given = std::any_cast<GameStart>(&start);
+        session_scene::buildGameScene(canvasRoot(), given ? *given : GameStart{});
+    });
     sm.registerScene("Loading", loadingScene);
 
     GameSceneData table;

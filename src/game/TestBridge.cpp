@@ -39,7 +39,7 @@ MenuController* readyMenu(const engine::App& app) {
 // The game screen, once it has begun the game: before that (the fade still on) it drops every tap.
 GameplayController* liveGame() {
     GameplayController* gc = GameplayController::Instance;
-    return gc && gc->finishedInit && gc->_gameLogic && gc->hasStarted() ? gc : nullptr;
+    return gc && gc->finishedInit && gc->hasStarted() ? gc : nullptr;
 }
 
 const engine::GameObject* of(const BasicButton* b) {
@@ -119,13 +119,13 @@ std::string TestBridge::state() const {
         s["toast"] = toast->_content->text;
     if (gc) {
         s["mode"] = std::string(gameModeName(GameController::Instance().getCurrentMode()).option);
-        s["playerIsWhite"] = gc->playerIsWhite;
-        for (const auto& m : gc->_gameLogic->moves) s["moves"].push_back(rules::coordinateText(*m));
-        s["fen"] = gc->_gameLogic->boardToFEN();
-        s["thinking"] = gc->isWaitingForComputer();
+        s["playerIsWhite"] = gc->session().playerIsWhite();
+        for (const auto& m : gc->session().board().moves) s["moves"].push_back(rules::coordinateText(*m));
+        s["fen"] = gc->session().board().boardToFEN();
+        s["thinking"] = gc->session().isWaitingForComputer();
         // The level's saved game is written when the turn comes back to a person: until then a move
         // made (or the computer's answer sliding in) is not in the file yet.
-        s["unsaved"] = !gc->isAwaitingInput() && !gc->isGameOver() && !gc->isFromPosition() &&
+        s["unsaved"] = !gc->session().isAwaitingInput() && !gc->session().isGameOver() && !gc->session().isFromPosition() &&
                        !gc->isChoosingPromotion();
         const std::vector<std::string> lines = resultLines(gc->gameOverWindow);
         if (!lines.empty()) s["result"] = lines[0];
@@ -227,7 +227,7 @@ std::optional<std::string> TestBridge::copyTextAt(engine::Vec2 p) const {
             if (b && b->gameObject() == o) {
                 const auto* widget = o->getComponent<engine::Selectable>();
                 if (widget && !widget->isInteractable()) return std::nullopt;
-                std::string text = gc->CurrentPgn();
+                std::string text = gc->session().currentPgn();
                 if (text.empty()) return std::nullopt;
                 return text;
             }

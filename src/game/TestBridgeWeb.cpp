@@ -158,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE void chess_page_hidden() {
 // does not read.
 EMSCRIPTEN_KEEPALIVE double chess_test_search(const char* fen, int level) {
     try {
-        auto board = rulesBoardFromFEN(fen ? fen : "");
+        auto board = readFen(fen ? fen : "", false).board;
         if (!board) return -1;
         AIAgent agent(std::clamp(level, 0, 3));
         agent.setBookEnabled(false);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ai/agent/FenCheck.h"
 #include "rules/RulesFen.h"
 #include "rules/ktNotation.h"
 
@@ -21,13 +20,11 @@ int squareIndex(const std::string& text, std::size_t at) {
 }  // namespace
 
 std::unique_ptr<ktBoard> startBoard(const std::string& fen, std::string& error) {
-    if (const auto problem = checkFen(fen, false)) {
-        error = (problem->malformed ? "not FEN text: " : "not a position a game reaches: ") + problem->reason;
-        return nullptr;
-    }
-    std::unique_ptr<ktBoard> board = rulesBoardFromFEN(fen);
-    if (!board) error = "not a position the board can hold";
-    return board;
+    FenReading read = readFen(fen, false);
+    if (!read.board)
+        error = (read.problem.malformed ? "not FEN text: " : "not a position a game reaches: ") +
+                read.problem.reason;
+    return std::move(read.board);
 }
 
 bool Replay::start(const std::string& fen, std::string& error) {
@@ -57,8 +54,7 @@ std::string Replay::play(const ktMovePtr& legalMove) {
     const bool white = b.whiteTurnToMove();
     std::string san = ktNotation::algebraic(b, *legalMove);
     b.move(legalMove);
-    const bool opponent = b.whiteTurnToMove();
-    if (b.isChecked(opponent)) san += b.findStrictLegalMoves(opponent).empty() ? '#' : '+';
+    san += ktNotation::checkSign(b);
     if (!white) ++_fullmove;
     ++_plies;
     return san;

@@ -20,9 +20,4 @@ enum class GameOutcome {
 // is searched but not changed.
 GameOutcome gameOutcome(ktBoard& board);
 
-// Whether the outcome ends the game as a draw.
-constexpr bool isDraw(GameOutcome outcome) noexcept {
-    return outcome != GameOutcome::Playing && outcome != GameOutcome::Checkmate;
-}
-
 }  // namespace rules

@@ -2,12 +2,16 @@
 
 #include "rules/ktMovePool.h"
 
+void ktSimpleMove::copyStateTo(ktSimpleMove& copy) const {
+    copy.capturedType = capturedType;
+    copy.val = val;
+    copy.bestResponse = bestResponse;
+    copy.queened = queened;
+}
+
 std::shared_ptr<ktSimpleMove> ktSimpleMove::duplicate() const {
     auto copy = rules::makeRecord<ktSimpleMove>(from, to, positionalVal);
-    copy->capturedType = capturedType;
-    copy->val = val;
-    copy->bestResponse = bestResponse;
-    copy->queened = queened;
+    copyStateTo(*copy);
     copy->canBePromoted = canBePromoted;
     copy->promotionTo = promotionTo;
     return copy;
@@ -16,18 +20,12 @@ std::shared_ptr<ktSimpleMove> ktSimpleMove::duplicate() const {
 // The derived records leave the promotion choice behind: a castling or an en passant capture never promotes.
 std::shared_ptr<ktSimpleMove> ktCastlingMove::duplicate() const {
     auto copy = rules::makeRecord<ktCastlingMove>(from, to, positionalVal, secondFrom, secondTo);
-    copy->capturedType = capturedType;
-    copy->val = val;
-    copy->bestResponse = bestResponse;
-    copy->queened = queened;
+    copyStateTo(*copy);
     return copy;
 }
 
 std::shared_ptr<ktSimpleMove> ktEnPassantMove::duplicate() const {
     auto copy = rules::makeRecord<ktEnPassantMove>(from, to, positionalVal, attackingSquare);
-    copy->capturedType = capturedType;
-    copy->val = val;
-    copy->bestResponse = bestResponse;
-    copy->queened = queened;
+    copyStateTo(*copy);
     return copy;
 }

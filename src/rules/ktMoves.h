@@ -29,6 +29,9 @@ class ktSimpleMove {
   protected:
     ktSimpleMove(const ktSimpleMove&) = default;
     ktSimpleMove& operator=(const ktSimpleMove&) = default;
+    // The state a record gathers once made and searched, which every kind copies: the captured piece,
+    // the scores and the queening.
+    void copyStateTo(ktSimpleMove& copy) const;
 };
 
 class ktCastlingMove : public ktSimpleMove {

@@ -105,6 +105,12 @@ std::string ktNotation::algebraic(ktBoard& b, const ktSimpleMove& m) {
     return text;
 }
 
+const char* ktNotation::checkSign(ktBoard& b) {
+    const bool side = b.whiteTurnToMove();
+    if (!b.isChecked(side)) return "";
+    return b.findStrictLegalMoves(side).empty() ? "#" : "+";
+}
+
 std::string ktNotation::writeFullNotation(NotationType type, FormatType formatType) const {
     std::string text;
     if (formatType == PGN) {
@@ -125,9 +131,7 @@ std::string ktNotation::writeFullNotation(NotationType type, FormatType formatTy
         if (i % 2 == 0) line += std::to_string(i / 2 + 1) + ". ";
         std::string word = type == Algebraic ? algebraic(*d, m) : coordinate(m);
         d->move(m.duplicate());
-        if (type == Algebraic && m.to < d->squares.size() && d->isChecked(d->whiteTurnToMove())) {
-            word += d->findStrictLegalMoves(d->whiteTurnToMove()).empty() ? '#' : '+';
-        }
+        if (type == Algebraic && m.to < d->squares.size()) word += checkSign(*d);
         line += word + ' ';
     }
     if (formatType == PGN) line += "1/2-1/2";

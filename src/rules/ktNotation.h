@@ -29,6 +29,9 @@ class ktNotation {
 
     // The algebraic text of a strict legal move of the side to move on b (before it is played).
     static std::string algebraic(ktBoard& b, const ktSimpleMove& m);
+    // What follows a move's algebraic text, asked of the board just after it: "#" when the side to move
+    // is mated, "+" when it is in check, else nothing.
+    static const char* checkSign(ktBoard& b);
     static std::string coordinate(const ktSimpleMove& m);
     // Today's date as a PGN Date tag's value, "2026.12.24" (local time).
     static std::string pgnDate();

@@ -1,4 +1,4 @@
-// The hint (the expert level's move for the player, found on its own worker) and the resignation.
+// The hint's arrow on the board and the resignation's question.
 #include <cmath>
 
 #include "board_view/ChessUtils.h"
@@ -6,40 +6,19 @@
 #include "session/GameplayController.h"
 #include "shell/ui/dialogs/Dialog.h"
 
-namespace {
-
-constexpr int kExpertLevel = 3;
-
-}  // namespace
-
-bool GameplayController::canHint() const {
-    return _gameLogic && _awaitingInput && !_paused && !_gameOver && !_hintPending && !_leaving;
-}
-
 void GameplayController::RequestHint() {
-    if (!canHint()) return;
-    if (!_hintAgent) _hintAgent = std::make_unique<::AIAgent>(kExpertLevel);
-    // The search reads a copy: the game's board moves on (or is taken back) while it runs.
-    _hintBoard = _gameLogic->duplicate();
-    _hintBoard->promotionToAny = _gameLogic->promotionToAny;
-    _hintPending = true;
-    const std::uint64_t stamp = ++_hintStamp;
-    engine::Ref<GameplayController> self(this);
-    _hintAgent->Solve(*_hintBoard, [self, stamp](const ktMovePtr& move) {
-        GameplayController* c = self.get();
-        // An answer for a position that is no longer on the board is not a hint any more.
-        if (!c || stamp != c->_hintStamp || !c->_hintPending) return;
-        c->_hintPending = false;
-        if (move && c->_awaitingInput && !c->_gameOver) c->showHint(move);
-    });
+    _session->requestHint();
 }
 
-void GameplayController::showHint(const ktMovePtr& move) {
-    _hintSquares = {move->from, move->to};
-    _hintsUsed = true;
-    _bestTimeAllowed = false;
-    // Kept with the level's clock, so a resumed game still sets no best time.
-    saveClock();
+void GameplayController::hint(const std::vector<int>& squares) {
+    if (squares.size() == 2) {
+        showHintArrow(squares[0], squares[1]);
+        return;
+    }
+    for (engine::GameObject* go : _hintMarks) go->SetActive(false);
+}
+
+void GameplayController::showHintArrow(int from, int to) {
     if (!_gameView || !_gameView->HintLayer) return;
     // An arrow from the piece to its square, in a colour no other mark uses. It lies under every
     // other mark, so the glow of a king in check stays in sight.
@@ -64,7 +43,7 @@ void GameplayController::showHint(const ktMovePtr& move) {
             ChessUtils::XYToLocalPosition(ChessUtils::SquareIndexToXY(square), RectSize{size.x, size.y});
         return engine::Vec2{p.x, p.y};
     };
-    const engine::Vec2 a = centre(move->from), b = centre(move->to);
+    const engine::Vec2 a = centre(from), b = centre(to);
     const float dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
     constexpr float kHead = 64, kWidth = 26;
     arrow->transform.localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -80,20 +59,14 @@ void GameplayController::showHint(const ktMovePtr& move) {
     }
 }
 
-void GameplayController::clearHint() {
-    ++_hintStamp;
-    _hintPending = false;
-    _hintSquares.clear();
-    for (engine::GameObject* go : _hintMarks) go->SetActive(false);
-}
-
 void GameplayController::AskResign() {
-    if (_gameOver || _asking || _leaving || !_gameLogic) return;
+    if (_session->isGameOver() || _asking || _session->hasLeft()) return;
     _asking = true;
     engine::Ref<GameplayController> self(this);
     const std::string question =
-        vsAI() ? "Give up this game? It counts as a loss."
-               : std::string(_gameLogic->whiteTurnToMove() ? "White" : "Black") + " gives up the game?";
+        _session->vsAI()
+            ? "Give up this game? It counts as a loss."
+            : std::string(_session->board().whiteTurnToMove() ? "White" : "Black") + " gives up the game?";
     Dialog::ShowDialogYesNo(
         "Resign", question,
         [self] {
@@ -109,18 +82,13 @@ void GameplayController::AskResign() {
 }
 
 void GameplayController::Resign() {
-    if (_gameOver || _leaving || !_gameLogic) return;
-    // Whatever the position waited for ends here: a search, a promotion choice.
-    cancelSearch();
-    invalidateTurn();
+    if (_session->isGameOver() || _session->hasLeft()) return;
+    // Whatever the screen waited for ends here: a promotion choice, a slide.
+    invalidateScreen();
     if (_gameView) {
         _gameView->KillAllRunningTween();
-        _gameView->RefreshBoard(_gameLogic->squares);
+        _gameView->RefreshBoard(_session->board().squares);
         _gameView->ClearHints();
     }
-    _gameTime->Stop();
-    _resigned = true;
-    const bool whiteGivesUp = vsAI() ? playerIsWhite : _gameLogic->whiteTurnToMove();
-    finishGame(whiteGivesUp ? pgn::Result::BlackWins : pgn::Result::WhiteWins, "by resignation",
-               std::string(whiteGivesUp ? "White" : "Black") + " resigns");
+    _session->resign();
 }

@@ -1,42 +1,45 @@
-// The human's taps: the two-tap selection, hints, the error mark and the promotion choice.
+// The human's taps: the two-tap selection, the marks of the pieces and squares, the error mark and the
+// promotion choice.
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/app/GameController.h"
 #include "session/GameplayController.h"
+#include "session/ui/PromotionPopup.h"
+#include "settings/GameInfo.h"
 #include "shell/audio/SoundController.h"
 #include "shell/ui/kit/UiKit.h"
 
+ktMoveList GameplayController::movesOnto(int from, int to) {
+    ktMoveList matching;
+    for (const ktMovePtr& m : _session->legalMoves()) {
+        if (m->from != from) continue;
+        // The king, then its own rook: the castling with that rook.
+        if (m->to == to || rules::movedPieces(*m).rookFrom == to) matching.push_back(m);
+    }
+    return matching;
+}
+
 void GameplayController::ProcessInputFromPlayer(int playerInput) {
-    if (!_gameLogic || playerInput < 0 || playerInput >= 64) return;
+    if (playerInput < 0 || playerInput >= 64) return;
     // Taps that slip through while nobody may move (a slide, a pause) are not moves.
-    if (!_awaitingInput || _paused || isReviewing()) return;
-    if (!IsPlayerTurnToMove() && !is2Players()) return;
-    const ktMoveList& legal = GetLegalMoves(is2Players());
+    if (!_session->isAwaitingInput() || _session->isPaused() || isReviewing()) return;
+    if (!_session->isPersonsTurn()) return;
 
     if (selectedPieceAt >= 0) {
         if (playerInput == selectedPieceAt) {
             // The chosen piece again: the choice is withdrawn and the turn starts over.
             selectedPieceAt = -1;
-            DisplayHintPieceCanMove(std::nullopt);
-            ShowHintLastMove(lastMove);
+            showMovable();
+            showLastMove();
             return;
         }
-        ktMoveList matching;
-        for (const ktMovePtr& m : legal) {
-            if (m->from != selectedPieceAt) continue;
-            // The king, then its own rook: the castling with that rook.
-            const bool castlesWith = m->kind() == ktMoveKind::Castling &&
-                                     static_cast<const ktCastlingMove&>(*m).secondFrom == playerInput;
-            if (m->to == playerInput || castlesWith) matching.push_back(m);
-        }
-        if (processAvailableMove(matching)) return;
+        if (processAvailableMove(movesOnto(selectedPieceAt, playerInput))) return;
         selectedPieceAt = -1;
     }
 
     std::vector<int> targets;
     std::vector<int> movable;
-    for (const ktMovePtr& m : legal) {
+    for (const ktMovePtr& m : _session->legalMoves()) {
         if (m->from == playerInput) {
             selectedPieceAt = playerInput;
             if (std::find(targets.begin(), targets.end(), playerInput) == targets.end())
@@ -49,8 +52,8 @@ void GameplayController::ProcessInputFromPlayer(int playerInput) {
     if (targets.empty()) {
         SoundController::PlayError();
         if (_gameView) _gameView->ShowError(playerInput);
-        DisplayHintPieceCanMove(movable);
-        ShowHintLastMove(lastMove);
+        showMovable(movable);
+        showLastMove();
         return;
     }
     if (_gameView) {
@@ -66,24 +69,27 @@ void GameplayController::ProcessInputFromPlayer(int playerInput) {
 bool GameplayController::processAvailableMove(ktMoveList moves) {
     if (moves.empty()) return false;
     if (moves.size() == 1) {
-        MakeMove(moves.front());
-        personMoved();
+        _session->play(moves.front(), true);
         return true;
     }
     std::stable_sort(moves.begin(), moves.end(), [](const ktMovePtr& a, const ktMovePtr& b) {
         return std::abs(a->promotionTo) < std::abs(b->promotionTo);
     });
-    _awaitingInput = false;
+    _session->holdInput();
     _choosingPromotion = true;
     if (_gameView) _gameView->IsReceivingInput(false);
     if (!PromotionPopup) {
         // No popup on this screen: the strongest piece, as the queen-only rule would give.
-        MakeMove(moves.back());
-        personMoved();
+        _session->play(moves.back(), true);
         return true;
     }
+    askPromotion(std::move(moves));
+    return true;
+}
+
+void GameplayController::askPromotion(ktMoveList moves) {
     engine::Ref<GameplayController> self(this);
-    const std::uint64_t stamp = _turnStamp;
+    const std::uint64_t stamp = _session->turnStamp();
     if (_gameView) {
         // On the promotion square, towards the board's middle.
         const engine::Vec2 square = _gameView->screenPointOfSquare(moves.front()->to);
@@ -96,23 +102,16 @@ bool GameplayController::processAvailableMove(ktMoveList moves) {
     PromotionPopup->show([self, stamp, moves](int index) {
         GameplayController* c = self.get();
         // A choice for a position an undo or a new game has replaced is not a move any more.
-        if (!c || stamp != c->_turnStamp || !c->_choosingPromotion) return;
+        if (!c || stamp != c->_session->turnStamp() || !c->_choosingPromotion) return;
         if (index < 0) {
             // Cancelled: the pawn goes back and the turn starts again.
             c->_choosingPromotion = false;
-            if (c->_gameView) c->_gameView->RefreshBoard(c->_gameLogic->squares);
+            if (c->_gameView) c->_gameView->RefreshBoard(c->_session->board().squares);
             c->RefreshView();
             return;
         }
         if (index >= static_cast<int>(moves.size())) return;
-        c->MakeMove(moves[index]);
-        c->personMoved();
+        c->_session->play(moves[static_cast<std::size_t>(index)], true);
     });
-    PromotionPopup->setupSkin(!_gameLogic->whiteTurnToMove());
-    return true;
-}
-
-std::int8_t GameplayController::GetSquareValue(int square) const {
-    if (!_gameLogic || square < 0 || square >= static_cast<int>(_gameLogic->squares.size())) return 0;
-    return _gameLogic->squares[square];
+    PromotionPopup->setupSkin(!_session->board().whiteTurnToMove());
 }

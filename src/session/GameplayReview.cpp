@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include "session/GameplayController.h"
+#include "session/ui/GameOverWindow.h"
+#include "session/ui/MaterialView.h"
+#include "session/ui/MoveListView.h"
+#include "session/ui/ReviewBar.h"
 #include "settings/GameInfo.h"
 
 namespace {
@@ -38,26 +42,26 @@ void GameplayController::connectGameExtras() {
 }
 
 void GameplayController::refreshGameExtras() {
-    if (!_gameLogic) return;
-    _history.rebuild(_startFen, playedMoves());
+    const PlyHistory& history = _session->history();
     if (moveListView)
-        moveListView->SetMoves(sanOf(_history), _history.firstMoveNumber(), _history.blackMovesFirst());
+        moveListView->SetMoves(sanOf(history), history.firstMoveNumber(), history.blackMovesFirst());
     // Between two players the board can turn to whoever moves next.
-    if (_gameView && is2Players() && gameInfo().FlipBoard != 0 && !isReviewing())
-        _gameView->SetWhiteAtBottom(_gameLogic->whiteTurnToMove());
+    if (_gameView && _session->is2Players() && gameInfo().FlipBoard != 0 && !isReviewing())
+        _gameView->SetWhiteAtBottom(_session->board().whiteTurnToMove());
     showReviewedPosition();
 }
 
 void GameplayController::showReviewedPosition() {
     const int ply = shownPly();
     if (moveListView) moveListView->SetShownPly(ply);
-    const Material m = _history.materialAt(ply);
+    const PlyHistory& history = _session->history();
+    const Material m = history.materialAt(ply);
     // Player 1 plays the colour the player has in this game.
-    MaterialView* white = playerIsWhite ? player1Material : player2Material;
-    MaterialView* black = playerIsWhite ? player2Material : player1Material;
+    MaterialView* white = _session->playerIsWhite() ? player1Material : player2Material;
+    MaterialView* black = _session->playerIsWhite() ? player2Material : player1Material;
     if (white) white->SetMaterial(m.takenByWhite, m.whiteLead);
     if (black) black->SetMaterial(m.takenByBlack, -m.whiteLead);
-    if (_gameView) _gameView->ShowCheck(_history.at(ply).checkedKing);
+    if (_gameView) _gameView->ShowCheck(history.at(ply).checkedKing);
     if (reviewBar) {
         std::string what;
         if (isReviewing()) {
@@ -65,7 +69,7 @@ void GameplayController::showReviewedPosition() {
             const int number = (ply + 1) / 2;
             what = ply == 0 ? "Reviewing the start"
                             : "Reviewing " + std::to_string(number) + (ply % 2 == 1 ? ". " : "... ") +
-                                  _history.at(ply).san;
+                                  history.at(ply).san;
         }
         reviewBar->ShowReviewing(what);
     }
@@ -74,20 +78,22 @@ void GameplayController::showReviewedPosition() {
 void GameplayController::refreshReviewBar() {
     if (!reviewBar) return;
     const bool can = canReview();
-    reviewBar->SetState(can && shownPly() > 0, can && isReviewing(), _gameOver && _resultAside);
+    reviewBar->SetState(can && shownPly() > 0, can && isReviewing(), _session->isGameOver() && _resultAside);
 }
 
 bool GameplayController::canReview() const {
-    if (!_gameLogic || _paused || _leaving || _choosingPromotion || _history.plies() == 0) return false;
-    return _gameOver || _awaitingInput;
+    const GameSession& game = *_session;
+    if (game.isPaused() || game.hasLeft() || _choosingPromotion || game.history().plies() == 0) return false;
+    return game.isGameOver() || game.isAwaitingInput();
 }
 
 void GameplayController::ReviewPly(int ply) {
     if (!canReview()) return;
-    ply = std::clamp(ply, 0, _history.plies());
+    const PlyHistory& history = _session->history();
+    ply = std::clamp(ply, 0, history.plies());
     // The board under the result window is what the player wants to see.
-    if (_gameOver && gameOverWindow && gameOverWindow->isShown()) PutAsideResult();
-    if (ply == _history.plies()) {
+    if (_session->isGameOver() && gameOverWindow && gameOverWindow->isShown()) PutAsideResult();
+    if (ply == history.plies()) {
         endReview();
         return;
     }
@@ -96,7 +102,7 @@ void GameplayController::ReviewPly(int ply) {
     if (_gameView) {
         _gameView->IsReceivingInput(false);
         _gameView->ClearHints();
-        const PlyRecord& shown = _history.at(ply);
+        const PlyRecord& shown = history.at(ply);
         _gameView->RefreshBoard(shown.squares);
         _gameView->ClearHintLastMove();
         if (gameInfo().ShowLastMove == 1) _gameView->ShowHintLastMove(shown.moveSquares);
@@ -107,23 +113,23 @@ void GameplayController::ReviewPly(int ply) {
 void GameplayController::endReview() {
     if (!isReviewing()) return;
     _reviewPly = -1;
-    if (_gameView && _gameLogic) _gameView->RefreshBoard(_gameLogic->squares);
-    ShowHintLastMove(lastMove);
+    if (_gameView) _gameView->RefreshBoard(_session->board().squares);
+    showLastMove();
     showReviewedPosition();
-    if (_awaitingInput && !_paused && _gameView) {
+    if (_session->isAwaitingInput() && !_session->isPaused() && _gameView) {
         _gameView->IsReceivingInput(true);
-        DisplayHintPieceCanMove(std::nullopt);
+        showMovable();
     }
 }
 
 void GameplayController::PutAsideResult() {
-    if (!_gameOver || !gameOverWindow || !gameOverWindow->isShown()) return;
+    if (!_session->isGameOver() || !gameOverWindow || !gameOverWindow->isShown()) return;
     gameOverWindow->close();
     _resultAside = true;
 }
 
 void GameplayController::ShowResultAgain() {
-    if (!_gameOver || !_resultAside || !gameOverWindow) return;
+    if (!_session->isGameOver() || !_resultAside || !gameOverWindow) return;
     _resultAside = false;
     gameOverWindow->reopen();
 }

@@ -14,10 +14,15 @@ bool sameWord(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const GameModeName& gameModeName(GameModeType mode) {
+const GameModeName* findGameModeName(GameModeType mode) {
     for (const GameModeName& row : kGameModeNames)
-        if (row.mode == mode) return row;
-    return kGameModeNames[0];
+        if (row.mode == mode) return &row;
+    return nullptr;
+}
+
+const GameModeName& gameModeName(GameModeType mode) {
+    const GameModeName* row = findGameModeName(mode);
+    return row ? *row : kGameModeNames[0];
 }
 
 std::optional<GameModeType> gameModeFromOption(std::string_view word) {

@@ -15,15 +15,16 @@ struct GameModeName {
     std::string_view alias;   // a second spelling the command line takes, or empty
     std::string_view label;   // the menu's button and the picker: "Easy", "Two Players"
     std::string_view title;   // the game screen's heading and the stage ladders: "EASY", "TWO PLAYERS"
+    std::string_view record;  // the word of the stored records' keys, "kRecordTwoPlayerWins": never change it
 };
 
 inline constexpr std::array<GameModeName, 6> kGameModeNames = {{
-    {GameModeType::EASY, "easy", "", "Easy", "EASY"},
-    {GameModeType::MEDIUM, "medium", "", "Medium", "MEDIUM"},
-    {GameModeType::HARD, "hard", "", "Hard", "HARD"},
-    {GameModeType::EXPERT, "expert", "", "Expert", "EXPERT"},
-    {GameModeType::TWOPLAYER, "two", "twoplayer", "Two Players", "TWO PLAYERS"},
-    {GameModeType::MASTER, "master", "", "Master", "MASTER"},
+    {GameModeType::EASY, "easy", "", "Easy", "EASY", "Easy"},
+    {GameModeType::MEDIUM, "medium", "", "Medium", "MEDIUM", "Medium"},
+    {GameModeType::HARD, "hard", "", "Hard", "HARD", "Hard"},
+    {GameModeType::EXPERT, "expert", "", "Expert", "EXPERT", "Expert"},
+    {GameModeType::TWOPLAYER, "two", "twoplayer", "Two Players", "TWO PLAYERS", "TwoPlayer"},
+    {GameModeType::MASTER, "master", "", "Master", "MASTER", "Master"},
 }};
 
 // The order people see the modes in (the menu, the picker, the records, the option list): the levels
@@ -35,6 +36,8 @@ inline constexpr std::array<GameModeType, 6> kGameModeMenuOrder = {
 // The place of a mode in kGameModeMenuOrder; 0 for a value outside the enumeration.
 int gameModeMenuIndex(GameModeType mode);
 
+// The row of a mode; null for a value outside the enumeration.
+const GameModeName* findGameModeName(GameModeType mode);
 // The row of a mode; the first row for a value outside the enumeration.
 const GameModeName& gameModeName(GameModeType mode);
 

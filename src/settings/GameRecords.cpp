@@ -9,22 +9,8 @@
 
 namespace {
 
-const char* modeName(GameModeType mode) {
-    switch (mode) {
-        case GameModeType::EASY:
-            return "Easy";
-        case GameModeType::MEDIUM:
-            return "Medium";
-        case GameModeType::HARD:
-            return "Hard";
-        case GameModeType::EXPERT:
-            return "Expert";
-        case GameModeType::TWOPLAYER:
-            return "TwoPlayer";
-        case GameModeType::MASTER:
-            return "Master";
-    }
-    return nullptr;
+bool kept(GameModeType mode) {
+    return findGameModeName(mode) != nullptr;
 }
 
 const char* const kFields[] = {"Games", "Wins", "Draws", "Losses", "Streak", "BestStreak", "BestTime"};
@@ -42,13 +28,13 @@ int bump(int count) {
 }  // namespace
 
 std::string GameRecords::key(GameModeType mode, const std::string& field) {
-    const char* name = modeName(mode);
-    return name ? std::string("kRecord") + name + field : std::string();
+    const GameModeName* row = findGameModeName(mode);
+    return row ? "kRecord" + std::string(row->record) + field : std::string();
 }
 
 LevelRecord GameRecords::load(GameModeType mode) {
     LevelRecord r;
-    if (!modeName(mode)) return r;
+    if (!kept(mode)) return r;
     r.games = readField(mode, "Games", 0);
     r.wins = readField(mode, "Wins", 0);
     r.draws = readField(mode, "Draws", 0);
@@ -60,11 +46,11 @@ LevelRecord GameRecords::load(GameModeType mode) {
 }
 
 std::string GameRecords::lastGame(GameModeType mode) {
-    return modeName(mode) ? ZPlayerPrefs::GetString(key(mode, "LastGame")) : std::string();
+    return kept(mode) ? ZPlayerPrefs::GetString(key(mode, "LastGame")) : std::string();
 }
 
 std::string GameRecords::restore(GameModeType mode, const LevelRecord& r, const std::string& game) {
-    if (!modeName(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
+    if (!kept(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
     const int values[] = {r.games, r.wins, r.draws, r.losses, r.streak, r.bestStreak, r.bestTime};
     try {
         for (std::size_t i = 0; i < std::size(kFields); ++i)
@@ -83,7 +69,7 @@ std::string GameRecords::restore(GameModeType mode, const LevelRecord& r, const 
 
 std::string GameRecords::record(GameModeType mode, GameOutcome outcome, float seconds, bool bestTimeAllowed,
                                 LevelRecord* after, const std::string& game) {
-    if (!modeName(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
+    if (!kept(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
     LevelRecord r = load(mode);
     r.games = bump(r.games);
     switch (outcome) {
@@ -109,7 +95,7 @@ std::string GameRecords::record(GameModeType mode, GameOutcome outcome, float se
 }
 
 std::string GameRecords::reset(GameModeType mode) {
-    if (!modeName(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
+    if (!kept(mode)) return "no records are kept for mode " + std::to_string(static_cast<int>(mode));
     try {
         for (const char* field : kFields) ZPlayerPrefs::DeleteKey(key(mode, field));
         ZPlayerPrefs::DeleteKey(key(mode, "LastGame"));

@@ -26,7 +26,6 @@ class StageManager {
     StageMap& MStageMedium() { return mStageMedium; }
     StageMap& MStageHard() { return mStageHard; }
     StageMap& MStageExpert() { return mStageExpert; }
-    StageMap& MStageMaster() { return mStageMaster; }
 
     // The first call creates the instance in the data folder and runs LoadStage.
     static StageManager& Instance();

@@ -133,6 +133,46 @@ TEST_F(BoardViewTest, PromotionChangesTheLookWhenTheSlideStarts) {
     EXPECT_TRUE(board->runningTween.empty());
 }
 
+// What a move moved, as the session hands it over: the taken piece leaves its own square, the piece
+// (and a castling's rook) arrive, a promotion shows its piece.
+TEST_F(BoardViewTest, ASlideShowsWhatTheMoveMoved) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::int8_t>> pieces;  // square, code before the move
+        rules::MovedPieces move;
+        std::vector<std::pair<int, std::int8_t>> after;  // square, role once the slide is over
+        int gone;                                         // the square emptied besides `from`, -1 for none
+    };
+    const Case cases[] = {
+        {"castling", {{60, 6}, {63, 2}}, {60, 62, 63, 61, -1, 0}, {{62, 6}, {61, 2}}, 63},
+        {"en passant", {{28, 1}, {27, -1}}, {28, 19, -1, -1, 27, 0}, {{19, 1}}, 27},
+        {"promotion with a capture", {{12, 1}, {5, -2}}, {12, 5, -1, -1, 5, 5}, {{5, 5}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int8_t> sq(64, 0);
+        for (const auto& [at, code] : c.pieces) sq[static_cast<std::size_t>(at)] = code;
+        load(true, sq);
+        std::vector<std::int8_t> after(64, 0);
+        for (const auto& [at, code] : c.after) after[static_cast<std::size_t>(at)] = code;
+        int done = 0;
+        board->slide(c.move, [&] { ++done; }, after);
+        app.stepFor(0.7f);
+        EXPECT_EQ(done, 1);
+        for (const auto& [at, role] : c.after) {
+            ASSERT_NE(board->pieceAt(at), nullptr) << at;
+            EXPECT_EQ(board->pieceAt(at)->role, role) << at;
+            EXPECT_EQ(pos(board->pieceAt(at)), squarePos(at)) << at;
+        }
+        EXPECT_EQ(board->pieceAt(c.move.from), nullptr);
+        if (c.gone >= 0) {
+            EXPECT_EQ(board->pieceAt(c.gone), nullptr);
+        }
+        EXPECT_EQ(piecesInUse(), static_cast<int>(c.after.size()));
+        board->KillAllRunningTween();
+    }
+}
+
 TEST_F(BoardViewTest, KillAllRunningTweenStopsASlideWhereItStands) {
     load(true);
     Piece* pawn = board->pieceAt(52);  // e2

@@ -20,7 +20,7 @@ class AfterGameTest : public GameTest {
   protected:
     // A two-player game that Black has just won, with the result window up.
     void foolsMate() {
-        open(GameModeType::TWOPLAYER, 1);
+        open(GameModeType::TWOPLAYER, 1, fresh());
         playAll(kFoolsMate);
         ASSERT_EQ(resultTitle(), "Black wins");
         frames(0.4f);
@@ -45,7 +45,6 @@ class AfterGameTest : public GameTest {
 TEST_F(AfterGameTest, UndoOverTheResultOrThePickerGoesOnWithTheSameColours) {
     for (bool picker : {false, true}) {
         SCOPED_TRACE(picker);
-        GameplayController::startNewGame = true;
         foolsMate();
         if (picker) {
             toPicker();
@@ -58,9 +57,9 @@ TEST_F(AfterGameTest, UndoOverTheResultOrThePickerGoesOnWithTheSameColours) {
         frames(0.6f);
         EXPECT_FALSE(gc()->gameOverWindow->isShown());
         EXPECT_FALSE(gc()->playWindow->isShown());
-        EXPECT_FALSE(gc()->isGameOver());
-        EXPECT_EQ(gc()->pliesPlayed(), 3);
-        EXPECT_TRUE(gc()->playerIsWhite);
+        EXPECT_FALSE(gc()->session().isGameOver());
+        EXPECT_EQ(gc()->session().pliesPlayed(), 3);
+        EXPECT_TRUE(gc()->session().playerIsWhite());
         EXPECT_EQ(info().CurrentMode, GameModeType::TWOPLAYER);
         EXPECT_TRUE(inputOpen());
         play("d8", "h4");  // and the game can end again
@@ -73,7 +72,6 @@ TEST_F(AfterGameTest, UndoOverTheResultOrThePickerGoesOnWithTheSameColours) {
 TEST_F(AfterGameTest, ThePickersCloseButtonAndTheBackKeyReturnToTheResult) {
     for (bool backKey : {false, true}) {
         SCOPED_TRACE(backKey);
-        GameplayController::startNewGame = true;
         foolsMate();
         toPicker();
         if (backKey)
@@ -138,7 +136,7 @@ TEST_F(AfterGameTest, PlayOnALevelWithAnUnfinishedGameAsksFirst) {
     ASSERT_TRUE(until([&] { return gc() && gc() != old && gc()->finishedInit; }, 10));
     ASSERT_TRUE(waitForHuman());
     EXPECT_EQ(info().CurrentMode, GameModeType::EASY);
-    EXPECT_EQ(gc()->pliesPlayed(), 0);  // a new game replaced the saved one
+    EXPECT_EQ(gc()->session().pliesPlayed(), 0);  // a new game replaced the saved one
 }
 
 TEST_F(AfterGameTest, ARepeatedPositionDrawsAndUndoResumes) {
@@ -146,18 +144,18 @@ TEST_F(AfterGameTest, ARepeatedPositionDrawsAndUndoResumes) {
     // One side shuttles while the other moves on: no position repeats, the game goes on.
     playAll({"g1f3", "a7a6", "f3g1", "a6a5", "g1f3", "a5a4", "f3g1", "b7b6", "g1f3", "b6b5", "f3g1", "b5b4",
              "g1f3"});
-    EXPECT_FALSE(gc()->isGameOver());
+    EXPECT_FALSE(gc()->session().isGameOver());
     playAll({"g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"});
-    ASSERT_TRUE(gc()->isGameOver());
+    ASSERT_TRUE(gc()->session().isGameOver());
     EXPECT_EQ(resultTitle(), "Draw");
     EXPECT_EQ(resultReason(), "Threefold repetition");
     EXPECT_EQ(gc()->gameOverWindow->title(), "Draw");
     EXPECT_EQ(gc()->gameOverWindow->reason(), "Threefold repetition");
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
     frames(0.6f);
-    EXPECT_FALSE(gc()->isGameOver());
+    EXPECT_FALSE(gc()->session().isGameOver());
     EXPECT_TRUE(inputOpen());
-    EXPECT_TRUE(gc()->_gameTime->gameStart);
+    EXPECT_TRUE(gc()->session().clock().running());
 }
 
 TEST_F(AfterGameTest, TheClockStartsAtAPersonsFirstMove) {
@@ -169,21 +167,19 @@ TEST_F(AfterGameTest, TheClockStartsAtAPersonsFirstMove) {
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(tapButton(popup->CloseButton));
     frames(2);
-    EXPECT_EQ(gc()->_gameTime->gameTime, 0.f);
+    EXPECT_EQ(gc()->session().clock().seconds(), 0.f);
     play("e2", "e4");
     frames(1);
-    EXPECT_GT(gc()->_gameTime->gameTime, 1.f);
+    EXPECT_GT(gc()->session().clock().seconds(), 1.f);
 }
 
 TEST_F(AfterGameTest, AScriptedGameStartsNoClockAndSetsNoBestTime) {
     info().BestTimePvp = GameInfo::kNoBestTime;
-    GameplayController::startNewGame = true;
-    GameplayController::scriptedMoves = {"f2f3", "e7e5", "g2g4"};
-    open(GameModeType::TWOPLAYER, 0);
+    open(GameModeType::TWOPLAYER, 0, fresh({"f2f3", "e7e5", "g2g4"}));
     ASSERT_TRUE(waitForHuman(10));
     frames(1);
-    EXPECT_EQ(gc()->_gameTime->gameTime, 0.f);
-    EXPECT_FALSE(gc()->isBestTimeAllowed());
+    EXPECT_EQ(gc()->session().clock().seconds(), 0.f);
+    EXPECT_FALSE(gc()->session().isBestTimeAllowed());
     play("d8", "h4");
     EXPECT_EQ(resultTitle(), "Black wins");
     EXPECT_EQ(info().BestTimePvp, GameInfo::kNoBestTime);
@@ -198,24 +194,22 @@ TEST_F(AfterGameTest, AResumedGameGoesOnFromItsTime) {
         if (mode == GameModeType::TWOPLAYER) play("e7", "e5");
         ASSERT_TRUE(waitForHuman());
         frames(3);
-        const float left = gc()->_gameTime->gameTime;
+        const float left = gc()->session().clock().seconds();
         ASSERT_GT(left, 3.f);
         ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonHome));
         ASSERT_TRUE(until([&] { return app.engine().scenes().activeSceneName() == "MenuScene"; }, 5));
         open(mode, 1);
         ASSERT_TRUE(waitForHuman());
-        EXPECT_EQ(gc()->pliesPlayed(), 2);
-        EXPECT_GE(gc()->_gameTime->gameTime, left);
-        EXPECT_TRUE(gc()->_gameTime->gameStart);
+        EXPECT_EQ(gc()->session().pliesPlayed(), 2);
+        EXPECT_GE(gc()->session().clock().seconds(), left);
+        EXPECT_TRUE(gc()->session().clock().running());
         EXPECT_TRUE(undoUsable());
     }
 }
 
 TEST_F(AfterGameTest, SelectionMarksAndTaps) {
     info().ShowAvailableMoves = 1;
-    GameplayController::startNewGame = true;
-    GameplayController::scriptedMoves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6"};
-    open(GameModeType::TWOPLAYER, 1);
+    open(GameModeType::TWOPLAYER, 1, fresh({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6"}));
     ASSERT_TRUE(waitForHuman(10));
     // Marks told apart by their sprites (this headless game draws none of its own).
     Board& b = view();
@@ -247,16 +241,15 @@ TEST_F(AfterGameTest, PlayAsDecidesEachNewGamesColour) {
     ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
     EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);
     EXPECT_EQ(platform::PreferenceStore::shared().getInt("playerIsWhite", -1), 0);
-    EXPECT_FALSE(gc()->playerIsWhite);
+    EXPECT_FALSE(gc()->session().playerIsWhite());
 
     // Auto: a fresh colour for every new game.
     info().CurrentPlayAsType = PlayAsType::Auto;
     platform::Random::shared().seed(7);
     std::set<bool> colours;
     for (int game = 0; game < 16 && colours.size() < 2; ++game) {
-        GameplayController::startNewGame = true;
-        open(GameModeType::TWOPLAYER, -1);
-        colours.insert(gc()->playerIsWhite);
+        open(GameModeType::TWOPLAYER, -1, fresh());
+        colours.insert(gc()->session().playerIsWhite());
     }
     EXPECT_EQ(colours.size(), 2u);
 }

@@ -53,10 +53,8 @@ class FeatureTest : public GameTest {
     }
     void scripted(const std::string& moves, PromotionRule rule = PromotionRule::QUEEN) {
         info().PromotionRule = rule;
-        GameplayController::startNewGame = true;
-        GameplayController::scriptedMoves = split(moves);
-        open(GameModeType::TWOPLAYER, 1);
-        ASSERT_TRUE(until([&] { return inputOpen() || gc()->isGameOver(); }, 20));
+        open(GameModeType::TWOPLAYER, 1, fresh(split(moves)));
+        ASSERT_TRUE(until([&] { return inputOpen() || gc()->session().isGameOver(); }, 20));
     }
 };
 
@@ -72,7 +70,7 @@ TEST_P(MoveListTest, ShowsTheTappedMovesInAlgebraicNotation) {
     open(GameModeType::TWOPLAYER, 1);
     const std::vector<std::string> moves = split(GetParam().moves);
     playAll(moves);
-    EXPECT_EQ(gc()->plyHistory().numberedText(), GetParam().text);
+    EXPECT_EQ(gc()->session().history().numberedText(), GetParam().text);
     // The strip holds the same texts, and the latest one is in sight.
     const std::vector<std::string> words = split(GetParam().text);
     EXPECT_EQ(entryText(static_cast<int>(moves.size())), words.back());
@@ -96,7 +94,7 @@ const char* kLongGame =
 TEST_F(FeatureTest, TheMoveListScrollsBackUnderAFingerAndATapReviewsThatMove) {
     scripted(kLongGame);
     MoveListView* list = gc()->moveListView;
-    const int plies = gc()->plyHistory().plies();
+    const int plies = gc()->session().history().plies();
     ASSERT_EQ(plies, 22);
     ASSERT_GT(list->maxScroll(), 0);
     EXPECT_TRUE(list->entryVisible(plies));
@@ -118,7 +116,7 @@ TEST_F(FeatureTest, TheMoveListScrollsBackUnderAFingerAndATapReviewsThatMove) {
 
     ASSERT_TRUE(app.tap(list->entry(3)));
     EXPECT_EQ(gc()->shownPly(), 3);
-    EXPECT_EQ(shown(), gc()->plyHistory().at(3).squares);
+    EXPECT_EQ(shown(), gc()->session().history().at(3).squares);
     EXPECT_EQ(lastMoveMarks(), (std::vector<int>{sq("g1"), sq("f3")}));
     EXPECT_FALSE(inputOpen());
 }
@@ -129,7 +127,7 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
     ASSERT_TRUE(waitForHuman());
     play("g1", "f3");
     ASSERT_TRUE(waitForHuman());
-    ASSERT_EQ(gc()->pliesPlayed(), 4);
+    ASSERT_EQ(gc()->session().pliesPlayed(), 4);
     const std::vector<std::int8_t> live = board().squares;
     const ReviewBar* bar = gc()->reviewBar;
 
@@ -139,9 +137,9 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
     ASSERT_TRUE(tapButton(bar->ReviewBack));
     ASSERT_TRUE(tapButton(bar->ReviewBack));
     EXPECT_EQ(gc()->shownPly(), 2);
-    EXPECT_EQ(shown(), gc()->plyHistory().at(2).squares);
+    EXPECT_EQ(shown(), gc()->session().history().at(2).squares);
     // The screen says which position it shows, in the title's place.
-    EXPECT_EQ(bar->Status->text, "Reviewing 1... " + gc()->plyHistory().at(2).san);
+    EXPECT_EQ(bar->Status->text, "Reviewing 1... " + gc()->session().history().at(2).san);
     EXPECT_TRUE(bar->Status->gameObject()->activeInHierarchy());
     EXPECT_FALSE(gc()->_gameUI->GameModeTxt->gameObject()->activeSelf());
     EXPECT_EQ(board().squares, live);
@@ -171,7 +169,7 @@ TEST_F(FeatureTest, ReviewStepsThroughPositionsWithInputLockedAndTheGameUntouche
 TEST_F(FeatureTest, AFinishedGameIsReviewedBehindItsResultPutAside) {
     open(GameModeType::TWOPLAYER, 1);
     playAll(split("f2f3 e7e5 g2g4 d8h4"));
-    ASSERT_TRUE(gc()->isGameOver());
+    ASSERT_TRUE(gc()->session().isGameOver());
     frames(0.5f);
     ReviewBar* bar = gc()->reviewBar;
     EXPECT_FALSE(bar->ShowResult->gameObject()->activeSelf());
@@ -256,7 +254,7 @@ TEST_F(FeatureTest, ADragPromotesThroughTheChooser) {
     ASSERT_TRUE(tapButton(gc()->PromotionPopup->Knight));
     frames(0.7f);
     EXPECT_EQ(board().squares[sq("a8")], 3);
-    EXPECT_EQ(gc()->plyHistory().at(9).san, "bxa8=N");
+    EXPECT_EQ(gc()->session().history().at(9).san, "bxa8=N");
 }
 
 // The chooser stands on the promotion square, queen first; the back key or a tap beside it takes the

@@ -86,8 +86,7 @@ TEST_F(FinishTest, AKillAtAnyWriteOfTheFinishCountsTheGameOnceOrLeavesItResumabl
         SCOPED_TRACE("killed at write " + std::to_string(kill));
         GameRecords::reset();
         fs::remove_all(fs::path(data()) / "games");
-        GameplayController::startNewGame = true;
-        open(GameModeType::TWOPLAYER, 1);
+        open(GameModeType::TWOPLAYER, 1, fresh());
         playAll({kFoolsMate.begin(), kFoolsMate.end() - 1});
         int writes = 0;
         platform::setWriteFault([&](const std::string&) { return ++writes >= kill; });
@@ -113,11 +112,11 @@ TEST_F(FinishTest, AKillAtAnyWriteOfTheFinishCountsTheGameOnceOrLeavesItResumabl
         open(GameModeType::TWOPLAYER, -1);
         if (found.games == 0) {
             // Resumed uncounted; the mate (made again when it was not kept) finishes it again.
-            ASSERT_EQ(gc()->pliesPlayed(), static_cast<int>(kept));
+            ASSERT_EQ(gc()->session().pliesPlayed(), static_cast<int>(kept));
             if (kept < kFoolsMate.size()) playAll({kFoolsMate.back()});
             EXPECT_EQ(resultTitle(), "Black wins");
         } else {
-            EXPECT_EQ(gc()->pliesPlayed(), 0);  // counted: over, not resumed
+            EXPECT_EQ(gc()->session().pliesPlayed(), 0);  // counted: over, not resumed
         }
         EXPECT_EQ(GameRecords::load(GameModeType::TWOPLAYER).games, 1);
         EXPECT_EQ(pgnFiles().size(), 1u) << testing::PrintToString(pgnFiles());
@@ -147,9 +146,8 @@ TEST_F(FinishTest, UndoOverAFinishedGameTakesBackItsRecordsAndItsFile) {
         const LevelRecord before{5, 3, 1, 1, 2, 3, 100};
         ASSERT_EQ(GameRecords::restore(c.mode, before, "earlier.pgn"), "");
         info().putBestTime(c.mode, 100);
-        GameplayController::startNewGame = true;
         if (c.args.empty()) {
-            open(c.mode, 1);
+            open(c.mode, 1, fresh());
         } else {
             openArgs(c.args);
         }
@@ -168,7 +166,7 @@ TEST_F(FinishTest, UndoOverAFinishedGameTakesBackItsRecordsAndItsFile) {
             frames(0.5f);
             ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
             frames(0.5f);
-            EXPECT_FALSE(gc()->isGameOver());
+            EXPECT_FALSE(gc()->session().isGameOver());
             const LevelRecord back = GameRecords::load(c.mode);
             EXPECT_EQ(std::vector<int>({back.games, back.wins, back.draws, back.losses, back.streak,
                                         back.bestStreak, back.bestTime}),
@@ -192,7 +190,7 @@ TEST_F(FinishTest, AGameDecidedByTheReplayIsNotCounted) {
     for (const auto& args : commandLines) {
         SCOPED_TRACE(testing::PrintToString(args));
         openArgs(args);
-        ASSERT_TRUE(until([&] { return gc()->isGameOver(); }));
+        ASSERT_TRUE(until([&] { return gc()->session().isGameOver(); }));
         frames(0.5f);
         EXPECT_EQ(resultTitle(), "Black wins");
         EXPECT_EQ(GameRecords::load(GameModeType::TWOPLAYER).games, 0);
@@ -204,22 +202,21 @@ TEST_F(FinishTest, AGameDecidedByTheReplayIsNotCounted) {
 TEST_F(FinishTest, UndoBeforeThePlayersFirstMoveStopsTheClock) {
     for (const int white : {1, 0}) {
         SCOPED_TRACE(white);
-        GameplayController::startNewGame = true;
-        open(GameModeType::EASY, white);
+        open(GameModeType::EASY, white, fresh());
         ASSERT_TRUE(waitForHuman());
         const std::size_t opening = board().moves.size();
         play(white ? "e2" : "e7", white ? "e4" : "e5");
         ASSERT_TRUE(waitForHuman());
-        ASSERT_TRUE(gc()->_gameTime->gameStart);
+        ASSERT_TRUE(gc()->session().clock().running());
         ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
         frames(0.2f);
         ASSERT_EQ(board().moves.size(), opening);
-        const float stopped = gc()->_gameTime->Get();
+        const float stopped = gc()->session().clock().seconds();
         frames(2);
-        EXPECT_FALSE(gc()->_gameTime->gameStart);
-        EXPECT_FLOAT_EQ(gc()->_gameTime->Get(), stopped);
+        EXPECT_FALSE(gc()->session().clock().running());
+        EXPECT_FLOAT_EQ(gc()->session().clock().seconds(), stopped);
         play(white ? "d2" : "d7", white ? "d4" : "d5");  // the player's move starts it again
-        EXPECT_TRUE(gc()->_gameTime->gameStart);
+        EXPECT_TRUE(gc()->session().clock().running());
     }
 }
 
@@ -230,7 +227,7 @@ TEST_F(FinishTest, CopyPgnJustAfterTheMateCopiesTheFinishedGame) {
     playAll({kFoolsMate.begin(), kFoolsMate.end() - 1});
     tapSquare("d8");
     tapSquare("h4");
-    ASSERT_FALSE(gc()->isGameOver());
+    ASSERT_FALSE(gc()->session().isGameOver());
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonCopyPgn));
     const std::string copied = engine::Clipboard::lastText();
     EXPECT_NE(copied.find("Qh4# {Checkmate} 0-1"), std::string::npos) << copied;
@@ -271,16 +268,14 @@ TEST_F(FinishTest, TheBackKeyAnswersAQuestionNo) {
         app.pressBack();
         frames(0.6f);
         EXPECT_EQ(dialog(), nullptr);
-        EXPECT_FALSE(gc()->isGameOver());
+        EXPECT_FALSE(gc()->session().isGameOver());
     }
 
     // The picker's question about a level's unfinished game (Easy's).
-    GameplayController::startNewGame = true;
-    open(GameModeType::EASY, 1);
+    open(GameModeType::EASY, 1, fresh());
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
-    GameplayController::startNewGame = true;
-    open(GameModeType::TWOPLAYER, 1);
+    open(GameModeType::TWOPLAYER, 1, fresh());
     playAll(kFoolsMate);
     ASSERT_EQ(resultTitle(), "Black wins");
     frames(0.4f);
@@ -328,14 +323,14 @@ TEST_F(FinishTest, NoCheckToastOverTheResultOfARepetition) {
                                          "f7e6", "h5g4", "e6f7", "g4h5"};
     for (const std::string& m : cycle) {
         SCOPED_TRACE(m);
-        ASSERT_FALSE(gc()->isGameOver());
+        ASSERT_FALSE(gc()->session().isGameOver());
         const engine::Ref<ToastV2> before(ToastManager::Instance()._lastToast.get());
         tapSquare(m.substr(0, 2));
         tapSquare(m.substr(2, 2));
         frames(0.55f);
         ToastV2* now = ToastManager::Instance()._lastToast.get();
         const bool check = m[2] == 'h' || m[2] == 'g';
-        if (gc()->isGameOver()) {
+        if (gc()->session().isGameOver()) {
             EXPECT_TRUE(!now || now == before.get()) << toastText();
         } else if (check) {
             EXPECT_EQ(toastText(), "Check!");  // a check in a game that goes on

@@ -48,11 +48,11 @@ class GameExtrasTest : public GameTest {
     // The PGN file the finished game was written to, read back.
     pgn::PgnGame writtenGame() {
         pgn::PgnGame game;
-        std::ifstream in(gc()->lastPgnPath());
+        std::ifstream in(gc()->session().lastPgnPath());
         std::stringstream text;
         text << in.rdbuf();
         std::string error;
-        EXPECT_TRUE(pgn::readGame(text.str(), game, error)) << error << " in " << gc()->lastPgnPath();
+        EXPECT_TRUE(pgn::readGame(text.str(), game, error)) << error << " in " << gc()->session().lastPgnPath();
         return game;
     }
     void resign() {
@@ -82,36 +82,36 @@ TEST_F(GameExtrasTest, HintMarksAMoveUntilTheNextMoveAndAnAnswerAfterAnUndoIsDro
     open(GameModeType::MEDIUM, 1);
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
-    EXPECT_TRUE(gc()->isBestTimeAllowed());
+    EXPECT_TRUE(gc()->session().isBestTimeAllowed());
 
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonHint));
-    ASSERT_TRUE(until([&] { return !gc()->isHintPending(); }));
-    ASSERT_EQ(gc()->hintSquares().size(), 2u);
-    const int from = gc()->hintSquares()[0];
-    const int to = gc()->hintSquares()[1];
+    ASSERT_TRUE(until([&] { return !gc()->session().isHintPending(); }));
+    ASSERT_EQ(gc()->session().hintSquares().size(), 2u);
+    const int from = gc()->session().hintSquares()[0];
+    const int to = gc()->session().hintSquares()[1];
     EXPECT_TRUE(hintArrowShown(from, to));
     bool legal = false;
     for (const ktMovePtr& m : board().findStrictLegalMoves(true)) legal |= m->from == from && m->to == to;
     EXPECT_TRUE(legal);
-    EXPECT_TRUE(gc()->hintsUsed());
-    EXPECT_FALSE(gc()->isBestTimeAllowed());
+    EXPECT_TRUE(gc()->session().hintsUsed());
+    EXPECT_FALSE(gc()->session().isBestTimeAllowed());
 
     tapSquare(from);  // a selection is not a move: the arrow stays
     EXPECT_TRUE(hintArrowShown(from, to));
     tapSquare(to);
-    EXPECT_TRUE(gc()->hintSquares().empty());
+    EXPECT_TRUE(gc()->session().hintSquares().empty());
     EXPECT_FALSE(hintArrowShown(from, to));
     ASSERT_TRUE(waitForHuman());
 
     // Asked between frames, so that the undo tap's frame applies its input before any answer arrives
     // (a book move can come back within the frames of a tap).
     gc()->RequestHint();
-    ASSERT_TRUE(gc()->isHintPending());
+    ASSERT_TRUE(gc()->session().isHintPending());
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
-    ASSERT_TRUE(until([&] { return !gc()->isHintSearching(); }));
+    ASSERT_TRUE(until([&] { return !gc()->session().isHintSearching(); }));
     frames(0.5f);
-    EXPECT_TRUE(gc()->hintSquares().empty());
-    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_TRUE(gc()->session().hintSquares().empty());
+    EXPECT_EQ(gc()->session().pliesPlayed(), 2);
 }
 
 // Resigning ends the game for the player against the computer and for the side to move between two;
@@ -129,8 +129,7 @@ TEST_F(GameExtrasTest, ResignInBothModes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        GameplayController::startNewGame = true;
-        open(c.mode, 1);
+        open(c.mode, 1, fresh());
         for (const std::string& m : c.moves) {
             play(m.substr(0, 2), m.substr(2, 2));
             ASSERT_TRUE(waitForHuman());
@@ -138,7 +137,7 @@ TEST_F(GameExtrasTest, ResignInBothModes) {
         const std::size_t plies = board().moves.size();
         ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonResign));
         answer(false);  // no: the game goes on
-        EXPECT_FALSE(gc()->isGameOver());
+        EXPECT_FALSE(gc()->session().isGameOver());
         resign();
         EXPECT_EQ(resultTitle(), c.title);
         EXPECT_EQ(resultReason(), "by resignation");
@@ -172,17 +171,17 @@ TEST_F(GameExtrasTest, MasterFromTheMenuKeepsItsOwnGameAndRecord) {
     frames(GameplayController::kFadeSeconds + 0.1f);
     EXPECT_EQ(info().CurrentMode, GameModeType::MASTER);
     EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "MASTER");
-    ASSERT_TRUE(gc()->AIAgent && gc()->AIAgent->_aiAdvance);
-    EXPECT_TRUE(gc()->AIAgent->_aiAdvance->isMaster());
-    gc()->AIAgent->setBookEnabled(false);  // its own search answers, not the book
+    ASSERT_TRUE(gc()->session().computer() && gc()->session().computer()->_aiAdvance);
+    EXPECT_TRUE(gc()->session().computer()->_aiAdvance->isMaster());
+    gc()->session().computer()->setBookEnabled(false);  // its own search answers, not the book
 
     // The computer's first answer is a random move; the second is searched.
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     play("d2", "d4");
     ASSERT_TRUE(waitForHuman());
-    ASSERT_EQ(gc()->pliesPlayed(), 4);
-    EXPECT_GT(gc()->AIAgent->_aiAdvance->lastNodes, 0u);
+    ASSERT_EQ(gc()->session().pliesPlayed(), 4);
+    EXPECT_GT(gc()->session().computer()->_aiAdvance->lastNodes, 0u);
     const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(GameModeType::MASTER));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->movesHistory.size(), 4u);
@@ -236,7 +235,7 @@ TEST_F(GameExtrasTest, GamesFromAPositionAndTheRecordsPage) {
         SCOPED_TRACE(c.fen);
         openArgs({"--fen", c.fen, "--mode", "medium", "--white"});
         ASSERT_TRUE(waitForHuman());
-        EXPECT_TRUE(gc()->isFromPosition());
+        EXPECT_TRUE(gc()->session().isFromPosition());
         if (*c.move) {
             play(std::string(c.move, 2), std::string(c.move + 2, 2));
         } else {
@@ -289,9 +288,9 @@ TEST_F(GameExtrasTest, PgnAndFenOptions) {
                                        "[Event \"x\"]\n[White \"Anna\"]\n[Black \"?\"]\n\n"
                                        "1. e4 {best by test} e5 (1... c5) 2. Nf3 $1 Nc6 *\n");
     openArgs({"--pgn", good});
-    EXPECT_EQ(gc()->mode(), GameModeType::TWOPLAYER);
-    ASSERT_TRUE(until([&] { return gc()->pliesPlayed() == 4 && inputOpen(); }, 10));
-    EXPECT_FALSE(gc()->isBestTimeAllowed());
+    EXPECT_EQ(gc()->session().mode(), GameModeType::TWOPLAYER);
+    ASSERT_TRUE(until([&] { return gc()->session().pliesPlayed() == 4 && inputOpen(); }, 10));
+    EXPECT_FALSE(gc()->session().isBestTimeAllowed());
     // The file's names on the cards; an unknown one ("?") leaves the card's own.
     EXPECT_EQ(gc()->_gameUI->Player1->text, "Anna");
     EXPECT_EQ(gc()->_gameUI->Player2->text, "Player 2");

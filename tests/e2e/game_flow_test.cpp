@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/base/Log.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/scene/GameScene.h"
 #include "settings/ZPlayerPrefs.h"
 #include "shell/screens/MenuController.h"
@@ -24,7 +24,7 @@ bool snapshotExists(const Store& s, int level) {
 TEST_F(GameTest, TwoPlayerFoolsMateNamesTheWinner) {
     open(GameModeType::TWOPLAYER, 1);
     ASSERT_TRUE(inputOpen());
-    EXPECT_EQ(gc()->AIAgent, nullptr);
+    EXPECT_EQ(gc()->session().computer(), nullptr);
     EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "TWO PLAYERS");
     EXPECT_EQ(gc()->_gameUI->Player2->text, "Player 2");
     play("f2", "f3");
@@ -32,11 +32,11 @@ TEST_F(GameTest, TwoPlayerFoolsMateNamesTheWinner) {
     play("e7", "e5");
     play("g2", "g4");
     play("d8", "h4");
-    EXPECT_TRUE(gc()->isGameOver());
+    EXPECT_TRUE(gc()->session().isGameOver());
     EXPECT_EQ(resultTitle(), "Black wins");
     EXPECT_EQ(resultReason(), "by checkmate");
     EXPECT_FALSE(inputOpen());
-    EXPECT_FALSE(gc()->_gameTime->gameStart);
+    EXPECT_FALSE(gc()->session().clock().running());
     // The two-player game's own saved game, emptied at its end.
     ASSERT_TRUE(snapshotExists(store, 4));
     EXPECT_TRUE(ChessProgressUtils::LoadSnapShot(4)->movesHistory.empty());
@@ -59,7 +59,7 @@ TEST_F(GameTest, TapsSelectRefuseAndSwitchPieces) {
     frames(0.6f);
     EXPECT_EQ(board().squares[sq("e4")], 1);
     EXPECT_EQ(gc()->selectedPieceAt, -1);  // the turn step ends the selection
-    EXPECT_TRUE(gc()->_gameTime->gameStart);
+    EXPECT_TRUE(gc()->session().clock().running());
 }
 
 struct PromotionCase {
@@ -72,9 +72,7 @@ class PromotionTest : public GameTest, public ::testing::WithParamInterface<Prom
 
 TEST_P(PromotionTest, CapturePromotionOnA8) {
     info().PromotionRule = GetParam().rule;
-    GameplayController::startNewGame = true;
-    GameplayController::scriptedMoves = {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"};
-    open(GameModeType::TWOPLAYER, 1);
+    open(GameModeType::TWOPLAYER, 1, fresh({"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"}));
     ASSERT_TRUE(waitForHuman(10));
     ASSERT_EQ(board().squares[sq("b7")], 1);
     tapSquare("b7");
@@ -100,14 +98,14 @@ TEST_F(GameTest, UndoOnTheHumansTurnReturnsToTheStart) {
     EXPECT_FALSE(undoUsable());
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
-    ASSERT_EQ(gc()->pliesPlayed(), 2);
+    ASSERT_EQ(gc()->session().pliesPlayed(), 2);
     EXPECT_TRUE(undoUsable());
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
     frames(0.1f);
-    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 0);
     EXPECT_TRUE(board().moves.empty());
     EXPECT_EQ(board().squares, ktBoard::defaultStartPosition);
-    EXPECT_EQ(gc()->lastMove, nullptr);
+    EXPECT_EQ(gc()->session().lastMove(), nullptr);
     EXPECT_TRUE(inputOpen());
     EXPECT_FALSE(undoUsable());
     EXPECT_NE(view().pieceAt(sq("e2")), nullptr);
@@ -115,20 +113,20 @@ TEST_F(GameTest, UndoOnTheHumansTurnReturnsToTheStart) {
 
 TEST_F(GameTest, UndoWhileTheComputerThinksDropsItsAnswer) {
     open(GameModeType::EXPERT, 1);
-    gc()->AIAgent->setBookEnabled(false);
+    gc()->session().computer()->setBookEnabled(false);
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
-    ASSERT_EQ(gc()->pliesPlayed(), 3);
+    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    ASSERT_EQ(gc()->session().pliesPlayed(), 3);
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
-    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 2);
     EXPECT_TRUE(inputOpen());
     const auto squares = board().squares;
     // Whatever the cancelled search still finds never reaches the board.
-    ASSERT_TRUE(until([&] { return gc()->AIAgent->isIdle(); }));
+    ASSERT_TRUE(until([&] { return gc()->session().computer()->isIdle(); }));
     EXPECT_EQ(board().squares, squares);
-    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 2);
     EXPECT_TRUE(inputOpen());
 }
 
@@ -137,9 +135,9 @@ TEST_F(GameTest, UndoInTwoPlayerModeTakesBackOnePly) {
     play("e2", "e4");
     play("e7", "e5");
     play("g1", "f3");
-    ASSERT_EQ(gc()->pliesPlayed(), 3);
+    ASSERT_EQ(gc()->session().pliesPlayed(), 3);
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
-    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 2);
     EXPECT_TRUE(board().whiteTurnToMove());
     EXPECT_EQ(board().squares[sq("g1")], 3);
     EXPECT_TRUE(inputOpen());
@@ -147,9 +145,9 @@ TEST_F(GameTest, UndoInTwoPlayerModeTakesBackOnePly) {
 
 TEST_F(GameTest, PlayAgainDuringTheComputersTurnStartsANewGame) {
     open(GameModeType::EXPERT, 0);  // the computer plays white and opens at random
-    gc()->AIAgent->setBookEnabled(false);
+    gc()->session().computer()->setBookEnabled(false);
     ASSERT_TRUE(waitForHuman());
-    ASSERT_EQ(gc()->pliesPlayed(), 1);
+    ASSERT_EQ(gc()->session().pliesPlayed(), 1);
     EXPECT_FALSE(undoUsable());
     // The human plays any legal move; the computer then searches.
     const ktMovePtr reply = board().findStrictLegalMoves(false).front();
@@ -157,15 +155,15 @@ TEST_F(GameTest, PlayAgainDuringTheComputersTurnStartsANewGame) {
     tapSquare(reply->to);
     // Checked before every frame: the search that starts when the slide ends is caught before a frame
     // could hand its answer over.
-    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
     gc()->PlayAgain();
     // A new random first move, and nothing from the cancelled search.
-    EXPECT_EQ(gc()->pliesPlayed(), 1);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 1);
     ASSERT_TRUE(waitForHuman());
-    ASSERT_TRUE(until([&] { return gc()->AIAgent->isIdle(); }));
-    EXPECT_EQ(gc()->pliesPlayed(), 1);
+    ASSERT_TRUE(until([&] { return gc()->session().computer()->isIdle(); }));
+    EXPECT_EQ(gc()->session().pliesPlayed(), 1);
     EXPECT_FALSE(board().whiteTurnToMove());
-    EXPECT_EQ(gc()->_gameTime->gameTime, 0.f);
+    EXPECT_EQ(gc()->session().clock().seconds(), 0.f);
 }
 
 TEST_F(GameTest, PickerStartsANewGameWithTheChosenModeAndColour) {
@@ -191,7 +189,7 @@ TEST_F(GameTest, PickerStartsANewGameWithTheChosenModeAndColour) {
     ASSERT_TRUE(app.tap(picker->pieceColor[1]));
     // The finished game keeps its level and colours until Play, and "Play as" waits for it too.
     EXPECT_EQ(info().CurrentMode, GameModeType::TWOPLAYER);
-    EXPECT_TRUE(gc()->playerIsWhite);
+    EXPECT_TRUE(gc()->session().playerIsWhite());
     EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::WHITE);
     ASSERT_TRUE(tapButton(picker->playBtn));
     GameplayController* old = gc();
@@ -200,9 +198,9 @@ TEST_F(GameTest, PickerStartsANewGameWithTheChosenModeAndColour) {
     EXPECT_EQ(info().CurrentMode, GameModeType::MEDIUM);
     EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);
     EXPECT_EQ(ZPlayerPrefs::GetInt("kPlayAs", -1), static_cast<int>(PlayAsType::BLACK));
-    EXPECT_FALSE(gc()->playerIsWhite);
-    EXPECT_NE(gc()->AIAgent, nullptr);
-    EXPECT_EQ(gc()->pliesPlayed(), 1);  // the computer opened as white
+    EXPECT_FALSE(gc()->session().playerIsWhite());
+    EXPECT_NE(gc()->session().computer(), nullptr);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 1);  // the computer opened as white
     EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "MEDIUM");
 }
 
@@ -230,10 +228,10 @@ TEST_P(LeaveTest, TheSavedGameResumesWithItsColour) {
     // New games are now black's, but the saved game was white's.
     open(GameModeType::EASY, 0);
     ASSERT_TRUE(waitForHuman());
-    EXPECT_TRUE(gc()->playerIsWhite);
-    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_TRUE(gc()->session().playerIsWhite());
+    EXPECT_EQ(gc()->session().pliesPlayed(), 2);
     EXPECT_EQ(board().squares, squares);
-    EXPECT_NE(gc()->lastMove, nullptr);
+    EXPECT_NE(gc()->session().lastMove(), nullptr);
     EXPECT_TRUE(undoUsable());
 }
 
@@ -261,22 +259,21 @@ TEST_F(GameTest, AGameFromThePickerIsAlwaysNew) {
     open(GameModeType::EASY, 1);
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
-    ASSERT_EQ(gc()->pliesPlayed(), 2);
-    GameplayController::startNewGame = true;  // what the picker's play button sets
-    open(GameModeType::EASY, 1);
+    ASSERT_EQ(gc()->session().pliesPlayed(), 2);
+    open(GameModeType::EASY, 1, fresh());  // as the picker's play button opens it
     ASSERT_TRUE(waitForHuman());
-    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 0);
     EXPECT_EQ(board().squares, ktBoard::defaultStartPosition);
 }
 
 TEST_F(GameTest, LeavingWhileTheComputerThinksEndsTheSearch) {
     open(GameModeType::EXPERT, 1);
-    gc()->AIAgent->setBookEnabled(false);
+    gc()->session().computer()->setBookEnabled(false);
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
-    ::AIAgent* agent = gc()->AIAgent.get();
+    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    ::AIAgent* agent = gc()->session().computer();
     ASSERT_TRUE(agent->isSolving());
     app.pressBack();
     app.step(1.f / 60);
@@ -292,21 +289,21 @@ TEST_F(GameTest, SettingsPausePausesTheClockAndInput) {
     open(GameModeType::TWOPLAYER, 1);
     play("e2", "e4");
     play("e7", "e5");
-    ASSERT_TRUE(gc()->_gameTime->gameStart);
+    ASSERT_TRUE(gc()->session().clock().running());
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonSettings));
     frames(0.5f);
-    EXPECT_TRUE(gc()->isPaused());
+    EXPECT_TRUE(gc()->session().isPaused());
     EXPECT_FALSE(inputOpen());
-    const float t = gc()->_gameTime->gameTime;
+    const float t = gc()->session().clock().seconds();
     frames(2);
-    EXPECT_FLOAT_EQ(gc()->_gameTime->gameTime, t);
+    EXPECT_FLOAT_EQ(gc()->session().clock().seconds(), t);
     auto* popup = engine::findObjectOfType<SettingsController>();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(tapButton(popup->CloseButton));
     frames(0.6f);
-    EXPECT_FALSE(gc()->isPaused());
+    EXPECT_FALSE(gc()->session().isPaused());
     EXPECT_TRUE(inputOpen());
-    EXPECT_GT(gc()->_gameTime->gameTime, t);
+    EXPECT_GT(gc()->session().clock().seconds(), t);
     play("g1", "f3");
     EXPECT_EQ(board().squares[sq("f3")], 3);
 }
@@ -320,7 +317,7 @@ TEST_F(GameTest, AnUnwritableSnapshotIsLoggedAndTheTurnGoesOn) {
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     EXPECT_TRUE(inputOpen());
-    EXPECT_EQ(gc()->pliesPlayed(), 2);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 2);
 }
 
 TEST_F(GameTest, TheCommandLineOpensALevelAndPlaysTheScriptedMoves) {
@@ -330,8 +327,8 @@ TEST_F(GameTest, TheCommandLineOpensALevelAndPlaysTheScriptedMoves) {
     ASSERT_TRUE(waitForHuman());
     EXPECT_EQ(info().CurrentMode, GameModeType::HARD);
     EXPECT_EQ(info().CurrentPlayAsType, PlayAsType::BLACK);  // kept as the "Play as" choice
-    EXPECT_FALSE(gc()->playerIsWhite);
-    EXPECT_EQ(gc()->pliesPlayed(), 3);
+    EXPECT_FALSE(gc()->session().playerIsWhite());
+    EXPECT_EQ(gc()->session().pliesPlayed(), 3);
     EXPECT_EQ(board().squares[sq("f3")], 3);
     EXPECT_EQ(board().squares[sq("e5")], -1);
 

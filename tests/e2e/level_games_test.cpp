@@ -18,27 +18,27 @@ TEST_P(LevelGameTest, RandomMovesPlayedToTheEnd) {
     info().PromotionRule = PromotionRule::ANY;
     open(GetParam(), 1);
     std::mt19937 rng(1234 + static_cast<int>(GetParam()));
-    while (!gc()->isGameOver() && gc()->pliesPlayed() < kPlyCap) {
+    while (!gc()->session().isGameOver() && gc()->session().pliesPlayed() < kPlyCap) {
         // The computer always answers.
-        ASSERT_TRUE(waitForHuman()) << "no answer after " << gc()->pliesPlayed() << " plies";
-        if (gc()->isGameOver()) break;
-        ASSERT_TRUE(gc()->IsPlayerTurnToMove());
-        const ktMoveList moves = board().findStrictLegalMoves(gc()->playerIsWhite);
+        ASSERT_TRUE(waitForHuman()) << "no answer after " << gc()->session().pliesPlayed() << " plies";
+        if (gc()->session().isGameOver()) break;
+        ASSERT_TRUE(gc()->session().isPlayerTurn());
+        const ktMoveList moves = board().findStrictLegalMoves(gc()->session().playerIsWhite());
         ASSERT_FALSE(moves.empty());
         const ktMovePtr& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
-        const int before = gc()->pliesPlayed();
+        const int before = gc()->session().pliesPlayed();
         tapSquare(m->from);
         tapSquare(m->to);
         if (gc()->isChoosingPromotion()) {
             frames(0.4f);
             ASSERT_TRUE(tapButton(gc()->PromotionPopup->Queen));
         }
-        ASSERT_EQ(gc()->pliesPlayed(), before + 1);
+        ASSERT_EQ(gc()->session().pliesPlayed(), before + 1);
         frames(0.55f);
     }
-    RecordProperty("plies", gc()->pliesPlayed());
+    RecordProperty("plies", gc()->session().pliesPlayed());
     RecordProperty("result", resultTitle());
-    if (!gc()->isGameOver()) return;  // the cap: every computer turn answered
+    if (!gc()->session().isGameOver()) return;  // the cap: every computer turn answered
     EXPECT_FALSE(resultTitle().empty());
     // A finished game is not resumed.
     const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(GetParam()));

@@ -4,7 +4,7 @@
 
 #include "platform/storage/Nrbf.h"
 #include "rules/ktBoard.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "settings/StageUtils.h"
 
 int fuzzNrbfOne(const uint8_t* data, size_t size) {

@@ -49,7 +49,7 @@ TEST(Laws, ReportedPositionsGetTheLawsAnswers) {
          " - 0 5"},
     };
     for (const auto& c : cases) {
-        auto b = *c.fen ? rulesBoardFromFEN(c.fen) : std::make_unique<ktBoard>();
+        auto b = *c.fen ? readFen(c.fen, false).board : std::make_unique<ktBoard>();
         ASSERT_TRUE(b) << c.name;
         ASSERT_TRUE(play(*b, c.moves)) << c.name;
         if (*c.legal) {

@@ -97,7 +97,7 @@ TEST(Outcome, GameOutcomeOfAPosition) {
          GameOutcome::InsufficientMaterial},
     };
     for (const auto& c : cases) {
-        auto b = *c.fen ? rulesBoardFromFEN(c.fen) : std::make_unique<ktBoard>();
+        auto b = *c.fen ? readFen(c.fen, false).board : std::make_unique<ktBoard>();
         ASSERT_TRUE(b) << c.name;
         ASSERT_TRUE(play(*b, c.moves)) << c.name;
         EXPECT_EQ(rules::gameOutcome(*b), c.outcome) << c.name;
@@ -144,7 +144,7 @@ TEST(Text, FenStartKeepsItsCounters) {
         {"4k3/8/8/8/8/8/R7/4K3 w - - 99 80", "e1d2 e8d7 d2d3", "8/3k4/8/8/8/3K4/R7/8 b - - 102 81"},
     };
     for (const auto& c : cases) {
-        auto b = rulesBoardFromFEN(c.fen);
+        auto b = readFen(c.fen, false).board;
         ASSERT_TRUE(b) << c.fen;
         EXPECT_EQ(b->boardToFEN(), c.fen);
         ASSERT_TRUE(play(*b, c.moves)) << c.fen;

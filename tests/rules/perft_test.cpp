@@ -17,7 +17,7 @@ using Suite = test_support::PerftSuite;
 using test_support::kPerftSuites;
 
 std::unique_ptr<ktBoard> suiteBoard(const Suite& s) {
-    auto board = rulesBoardFromFEN(s.fen);
+    auto board = readFen(s.fen, false).board;
     if (board) board->promotionToAny = true;
     return board;
 }

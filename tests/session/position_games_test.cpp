@@ -12,13 +12,10 @@ class PositionGameTest : public GameTest {
   protected:
     // A two-player game from `fen`, then `moves` played by script.
     void openGame(const std::string& fen, std::vector<std::string> moves = {}) {
-        GameplayController::startNewGame = true;
-        GameplayController::startFen = fen;
-        GameplayController::scriptedMoves = std::move(moves);
-        open(GameModeType::TWOPLAYER, 1);
+        open(GameModeType::TWOPLAYER, 1, fresh(std::move(moves), fen));
         ASSERT_TRUE(waitForHuman(10));
     }
-    std::vector<std::int8_t> squaresOf(const std::string& fen) { return rulesBoardFromFEN(fen)->squares; }
+    std::vector<std::int8_t> squaresOf(const std::string& fen) { return readFen(fen, false).board->squares; }
 };
 
 }  // namespace
@@ -28,23 +25,23 @@ class PositionGameTest : public GameTest {
 TEST_F(PositionGameTest, TheCountersGoOnFromThePosition) {
     const std::string fen = "4k3/8/8/8/8/8/R7/4K3 w - - 99 80";
     openGame(fen);
-    EXPECT_EQ(gc()->plyHistory().plies(), 0);
+    EXPECT_EQ(gc()->session().history().plies(), 0);
     play("a2", "b2");
-    ASSERT_TRUE(gc()->isGameOver());
+    ASSERT_TRUE(gc()->session().isGameOver());
     EXPECT_EQ(resultTitle(), "Draw");
     EXPECT_EQ(resultReason(), "Fifty-move rule");
-    EXPECT_EQ(gc()->plyHistory().numberedText(), "80. Rb2");
-    const std::string pgn = gc()->CurrentPgn();
+    EXPECT_EQ(gc()->session().history().numberedText(), "80. Rb2");
+    const std::string pgn = gc()->session().currentPgn();
     EXPECT_NE(pgn.find("[FEN \"" + fen + "\"]"), std::string::npos) << pgn;
     EXPECT_NE(pgn.find("\n80. Rb2 {Fifty-move rule} 1/2-1/2\n"), std::string::npos) << pgn;
 
     ASSERT_TRUE(undoUsable());
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
     ASSERT_TRUE(waitForHuman());
-    EXPECT_FALSE(gc()->isGameOver());
+    EXPECT_FALSE(gc()->session().isGameOver());
     EXPECT_EQ(board().squares, squaresOf(fen));
     EXPECT_EQ(board().boardToFEN(), fen);
-    EXPECT_EQ(gc()->plyHistory().plies(), 0);
+    EXPECT_EQ(gc()->session().history().plies(), 0);
     EXPECT_FALSE(undoUsable());
 }
 
@@ -56,12 +53,12 @@ TEST_F(PositionGameTest, ReviewMarksAndMaterialStartFromThePosition) {
     EXPECT_EQ(view().checkSquare(), sq("e8"));
     // The hint answers for the position: the king in check must move.
     gc()->RequestHint();
-    ASSERT_TRUE(until([&] { return !gc()->isHintPending(); }));
-    ASSERT_EQ(gc()->hintSquares().size(), 2u);
-    EXPECT_EQ(gc()->hintSquares()[0], sq("e8"));
+    ASSERT_TRUE(until([&] { return !gc()->session().isHintPending(); }));
+    ASSERT_EQ(gc()->session().hintSquares().size(), 2u);
+    EXPECT_EQ(gc()->session().hintSquares()[0], sq("e8"));
     play("e8", "d7");
     play("e1", "e2");
-    EXPECT_EQ(gc()->plyHistory().numberedText(), "30... Kd7 31. Re2");
+    EXPECT_EQ(gc()->session().history().numberedText(), "30... Kd7 31. Re2");
     // The strip numbers its entries the same way.
     const auto label = [&](const std::string& name) {
         engine::GameObject* entry = gc()->moveListView->gameObject()->find(name);
@@ -70,7 +67,7 @@ TEST_F(PositionGameTest, ReviewMarksAndMaterialStartFromThePosition) {
     };
     EXPECT_EQ(label("No1"), "30...");
     EXPECT_EQ(label("No2"), "31.");
-    EXPECT_EQ(gc()->plyHistory().materialAt(0).whiteLead, 5);
+    EXPECT_EQ(gc()->session().history().materialAt(0).whiteLead, 5);
     EXPECT_EQ(view().checkSquare(), -1);
     gc()->ReviewPly(0);
     EXPECT_EQ(view().checkSquare(), sq("e8"));
@@ -86,12 +83,12 @@ TEST_F(PositionGameTest, ScriptedMovesArePlayedAsWrittenPastADraw) {
     ASSERT_EQ(info().PromotionRule, PromotionRule::QUEEN);
     openGame("7k/P7/8/8/8/8/8/K7 w - - 0 1",
              {"a1b1", "h8g8", "b1a1", "g8h8", "a1b1", "h8g8", "b1a1", "g8h8", "a7a8n"});
-    EXPECT_FALSE(gc()->isGameOver());
-    EXPECT_EQ(gc()->plyHistory().plies(), 9);
+    EXPECT_FALSE(gc()->session().isGameOver());
+    EXPECT_EQ(gc()->session().history().plies(), 9);
     EXPECT_EQ(board().squares[sq("a8")], 3);
-    EXPECT_EQ(gc()->plyHistory().at(9).san, "a8=N");
+    EXPECT_EQ(gc()->session().history().at(9).san, "a8=N");
     // King and knight against king: the first move made here ends the game.
     play("h8", "h7");
-    ASSERT_TRUE(gc()->isGameOver());
+    ASSERT_TRUE(gc()->session().isGameOver());
     EXPECT_EQ(resultReason(), "Insufficient material");
 }

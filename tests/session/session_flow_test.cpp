@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "shell/ui/overlays/ToastV2.h"
+#include "session/ui/GameTime.h"
 #include "support/GameFixture.h"
 
 using namespace e2e;
@@ -40,9 +41,7 @@ class SessionTest : public GameTest {
     }
     // A two-player game from a scripted opening.
     void openScripted(std::vector<std::string> moves, int playerIsWhite = 1) {
-        GameplayController::startNewGame = true;
-        GameplayController::scriptedMoves = std::move(moves);
-        open(GameModeType::TWOPLAYER, playerIsWhite);
+        open(GameModeType::TWOPLAYER, playerIsWhite, fresh(std::move(moves)));
         ASSERT_TRUE(waitForHuman(10));
     }
     int count(const std::string& sound) const { return int(std::count(played.begin(), played.end(), sound)); }
@@ -53,8 +52,8 @@ class SessionTest : public GameTest {
 TEST_F(SessionTest, AFirstStartPlaysWhite) {
     open(GameModeType::EASY, -1);
     ASSERT_TRUE(waitForHuman());
-    EXPECT_TRUE(gc()->playerIsWhite);
-    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_TRUE(gc()->session().playerIsWhite());
+    EXPECT_EQ(gc()->session().pliesPlayed(), 0);
     EXPECT_EQ(gc()->_gameUI->Player2->text, "AI");
     EXPECT_EQ(gc()->_gameUI->GameModeTxt->text, "EASY");
     EXPECT_LT(view().screenPointOfSquare(sq("e8")).y, view().screenPointOfSquare(sq("e1")).y);
@@ -63,13 +62,13 @@ TEST_F(SessionTest, AFirstStartPlaysWhite) {
 TEST_F(SessionTest, PlayingBlackTheComputerOpensAndTheClockWaits) {
     open(GameModeType::EASY, 0);
     ASSERT_TRUE(waitForHuman());
-    EXPECT_FALSE(gc()->playerIsWhite);
-    EXPECT_EQ(gc()->pliesPlayed(), 1);
+    EXPECT_FALSE(gc()->session().playerIsWhite());
+    EXPECT_EQ(gc()->session().pliesPlayed(), 1);
     EXPECT_FALSE(undoUsable());  // no move of the person's yet
     // The board is turned: black's back rank is at the bottom.
     EXPECT_GT(view().screenPointOfSquare(sq("e8")).y, view().screenPointOfSquare(sq("e1")).y);
     frames(1);
-    EXPECT_EQ(gc()->_gameTime->gameTime, 0.f);  // the computer's moves do not start the clock
+    EXPECT_EQ(gc()->session().clock().seconds(), 0.f);  // the computer's moves do not start the clock
 }
 
 TEST_F(SessionTest, ACheckIsAnnouncedAndTheGameGoesOn) {
@@ -79,7 +78,7 @@ TEST_F(SessionTest, ACheckIsAnnouncedAndTheGameGoesOn) {
     EXPECT_EQ(count("checked"), before + 1);
     auto* toast = engine::findObjectOfType<ToastV2>(true);
     ASSERT_NE(toast, nullptr);
-    EXPECT_FALSE(gc()->isGameOver());
+    EXPECT_FALSE(gc()->session().isGameOver());
     EXPECT_TRUE(inputOpen());
 }
 
@@ -89,11 +88,11 @@ TEST_F(SessionTest, StalemateEndsWithItsReasonAndNoCheck) {
                   "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6"});
     const int checks = count("checked");
     play("c8", "e6");
-    EXPECT_TRUE(gc()->isGameOver());
+    EXPECT_TRUE(gc()->session().isGameOver());
     EXPECT_EQ(resultTitle(), "Draw");
     EXPECT_EQ(resultReason(), "Stalemate");
     EXPECT_EQ(count("checked"), checks);
-    EXPECT_FALSE(gc()->_gameTime->gameStart);
+    EXPECT_FALSE(gc()->session().clock().running());
 }
 
 // The end comes from the rules kit's one outcome decision, counters of a FEN start included.
@@ -110,13 +109,11 @@ TEST_F(SessionTest, AGameFromAPositionEndsAsTheLawsSay) {
          "by checkmate"},  // mate by a pinned piece's check
     };
     for (const auto& c : cases) {
-        GameplayController::startNewGame = true;
-        GameplayController::startFen = c.fen;
-        open(GameModeType::TWOPLAYER, 1);
+        open(GameModeType::TWOPLAYER, 1, fresh({}, c.fen));
         ASSERT_TRUE(waitForHuman(10)) << c.fen;
-        ASSERT_FALSE(gc()->isGameOver()) << c.fen;
+        ASSERT_FALSE(gc()->session().isGameOver()) << c.fen;
         play(c.from, c.to);
-        EXPECT_TRUE(gc()->isGameOver()) << c.fen;
+        EXPECT_TRUE(gc()->session().isGameOver()) << c.fen;
         EXPECT_EQ(resultTitle(), c.title) << c.fen;
         EXPECT_EQ(resultReason(), c.reason) << c.fen;
     }
@@ -169,7 +166,7 @@ TEST_F(SessionTest, TwoPlayerUndoWorksFromTheFirstMove) {
     play("e2", "e4");
     ASSERT_TRUE(undoUsable());
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
-    EXPECT_EQ(gc()->pliesPlayed(), 0);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 0);
     EXPECT_TRUE(board().whiteTurnToMove());
     EXPECT_TRUE(inputOpen());
     EXPECT_FALSE(undoUsable());
@@ -192,44 +189,44 @@ TEST_F(SessionTest, UndoDuringAPromotionChoiceDropsTheChoice) {
 
 TEST_F(SessionTest, SettingsClosedWhileTheComputerThinksLeaveInputOff) {
     open(GameModeType::EXPERT, 1);
-    gc()->AIAgent->setBookEnabled(false);
+    gc()->session().computer()->setBookEnabled(false);
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
     gc()->GamePause(true);
     gc()->GamePause(false);
     EXPECT_FALSE(inputOpen());
     ASSERT_TRUE(waitForHuman());
-    EXPECT_EQ(gc()->pliesPlayed(), 4);
+    EXPECT_EQ(gc()->session().pliesPlayed(), 4);
 }
 
 TEST_F(SessionTest, TheComputerIsAskedWithTheGamesHistory) {
     open(GameModeType::EXPERT, 1);
-    gc()->AIAgent->setBookEnabled(false);
+    gc()->session().computer()->setBookEnabled(false);
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
-    EXPECT_EQ(gc()->AIAgent->historyPlies(), 3);
-    EXPECT_EQ(gc()->AIAgent->timesSeen(board()), 1);
+    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    EXPECT_EQ(gc()->session().computer()->historyPlies(), 3);
+    EXPECT_EQ(gc()->session().computer()->timesSeen(board()), 1);
 }
 
 TEST_F(SessionTest, AComputerMoveDuringThePauseOpensInputOnlyWhenThePauseEnds) {
     open(GameModeType::EXPERT, 1);
-    gc()->AIAgent->setBookEnabled(false);
+    gc()->session().computer()->setBookEnabled(false);
     play("e2", "e4");
     ASSERT_TRUE(waitForHuman());
     play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
     gc()->GamePause(true);
-    ASSERT_TRUE(until([&] { return gc()->pliesPlayed() == 4; }));
+    ASSERT_TRUE(until([&] { return gc()->session().pliesPlayed() == 4; }));
     frames(0.7f);  // its slide and the turn step
     EXPECT_FALSE(inputOpen());
-    EXPECT_FALSE(gc()->_gameTime->gameStart);
+    EXPECT_FALSE(gc()->session().clock().running());
     gc()->GamePause(false);
     EXPECT_TRUE(inputOpen());
-    EXPECT_TRUE(gc()->_gameTime->gameStart);
+    EXPECT_TRUE(gc()->session().clock().running());
 }
 
 namespace {
@@ -266,14 +263,13 @@ TEST_F(SessionTest, LastMoveMarksFollowTheSetting) {
 TEST_F(SessionTest, ALateAnswerForAChangedPositionOrAGoneScreenIsDropped) {
     for (bool leave : {false, true}) {
         SCOPED_TRACE(leave);
-        GameplayController::startNewGame = true;
-        open(GameModeType::EXPERT, 1);
-        gc()->AIAgent->setBookEnabled(false);
+        open(GameModeType::EXPERT, 1, fresh());
+        gc()->session().computer()->setBookEnabled(false);
         play("e2", "e4");
         ASSERT_TRUE(waitForHuman());
         play("d2", "d4");
-        ASSERT_TRUE(until([&] { return gc()->isWaitingForComputer(); }, 5));
-        const AIAgent::OnFinishSolving late = gc()->AIAgent->_onFinishSolvingAction;
+        ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+        const AIAgent::OnFinishSolving late = gc()->session().computer()->_onFinishSolvingAction;
         ASSERT_TRUE(late);
         const ktMovePtr answer = board().findStrictLegalMoves(false).front();
         if (leave) {
@@ -287,7 +283,7 @@ TEST_F(SessionTest, ALateAnswerForAChangedPositionOrAGoneScreenIsDropped) {
             late(answer);
             frames(0.6f);
             EXPECT_EQ(board().squares, squares);
-            EXPECT_EQ(gc()->pliesPlayed(), 2);
+            EXPECT_EQ(gc()->session().pliesPlayed(), 2);
             EXPECT_TRUE(inputOpen());
         }
     }

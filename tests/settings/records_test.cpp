@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/storage/PreferenceStore.h"
 #include "settings/GameRecords.h"
 #include "settings/ZPlayerPrefs.h"
@@ -82,4 +84,15 @@ TEST_F(GameRecordsTest, DamagedEntriesReadAsTheirDefaults) {
     EXPECT_EQ(r.draws, 0);
     EXPECT_FALSE(r.hasBestTime());
     EXPECT_NE(GameRecords::record(static_cast<GameModeType>(9), GameOutcome::Win, 1, true), "");
+}
+
+// Players' files hold these keys: a renamed mode must not lose its records.
+TEST(GameRecordsKeys, EveryModeKeepsItsStoredKey) {
+    const std::pair<GameModeType, const char*> keys[] = {
+        {GameModeType::EASY, "kRecordEasyGames"},           {GameModeType::MEDIUM, "kRecordMediumGames"},
+        {GameModeType::HARD, "kRecordHardGames"},           {GameModeType::EXPERT, "kRecordExpertGames"},
+        {GameModeType::TWOPLAYER, "kRecordTwoPlayerGames"}, {GameModeType::MASTER, "kRecordMasterGames"},
+    };
+    for (const auto& [mode, key] : keys) EXPECT_EQ(GameRecords::key(mode, "Games"), key);
+    EXPECT_EQ(GameRecords::key(static_cast<GameModeType>(99), "Games"), "");
 }

@@ -16,9 +16,16 @@
 #include "platform/base/MainThread.h"
 #include "platform/engine/App.h"
 #include "platform/storage/PreferenceStore.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/GameplayController.h"
 #include "session/scene/GameScene.h"
+#include "session/ui/GameManager.h"
+#include "session/ui/GameOverWindow.h"
+#include "session/ui/MaterialView.h"
+#include "session/ui/MoveListView.h"
+#include "session/ui/PlayWindow.h"
+#include "session/ui/PromotionPopup.h"
+#include "session/ui/ReviewBar.h"
 #include "shell/ui/dialogs/DialogManager.h"
 #include "support/GameStore.h"
 #include "support/Headless.h"
@@ -45,16 +52,27 @@ class GameTest : public ::testing::Test {
 
     GameInfo& info() { return *GameController::Instance().myGameInfo; }
     GameplayController* gc() const { return GameplayController::Instance; }
-    ktBoard& board() const { return *gc()->_gameLogic; }
+    // The game's board; its move search and check test are not const, and leave it as it was.
+    ktBoard& board() const { return const_cast<ktBoard&>(gc()->session().board()); }
     Board& view() const { return *gc()->_gameView; }
 
-    // Opens the game screen of `mode` as the menu does, and waits for its first turn step. A colour of
-    // 1 or 0 is the "Play as" choice for the game (-1 leaves the choice as it is).
-    void open(GameModeType mode, int playerIsWhite = 1) {
+    // A new game (not the level's saved one), from `fen` when given, after `moves` played by script.
+    static GameStart fresh(std::vector<std::string> moves = {}, std::string fen = {}) {
+        GameStart start;
+        start.fresh = true;
+        start.moves = std::move(moves);
+        start.fen = std::move(fen);
+        return start;
+    }
+
+    // Opens the game screen of `mode` as the menu (or with `start`, the picker) does, and waits for its
+    // first turn step. A colour of 1 or 0 is the "Play as" choice for the game (-1 leaves the choice as
+    // it is).
+    void open(GameModeType mode, int playerIsWhite = 1, GameStart start = {}) {
         if (playerIsWhite >= 0)
             info().CurrentPlayAsType = playerIsWhite ? PlayAsType::WHITE : PlayAsType::BLACK;
         GameController::Instance().setCurrentMode(mode);
-        GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+        session_scene::openGameScreen(std::move(start));
         ASSERT_TRUE(app.stepUntil([&] { return gc() && gc()->finishedInit; }, 5));
         frames(GameplayController::kFadeSeconds + 0.1f);
     }
@@ -72,8 +90,8 @@ class GameTest : public ::testing::Test {
     void frames(float seconds) { app.stepFor(seconds); }
     // True while the computer or the hint searches for a move.
     bool searching() const {
-        const GameplayController* g = gc();
-        return g && ((g->AIAgent && g->AIAgent->isSolving()) || g->isHintSearching());
+        GameplayController* g = gc();
+        return g && ((g->session().computer() && g->session().computer()->isSolving()) || g->session().isHintSearching());
     }
     // Frames until pred holds. While a search runs, the next frame waits for its answer to be posted
     // instead of spending game time; the deadline only guards against a hang.
@@ -92,7 +110,7 @@ class GameTest : public ::testing::Test {
     bool inputOpen() const { return gc() && gc()->_gameView && gc()->_gameView->IsReceivingInput(); }
     // The human may tap, or the game has ended.
     bool waitForHuman(double realSeconds = 120) {
-        return until([&] { return inputOpen() || gc()->isGameOver(); }, realSeconds);
+        return until([&] { return inputOpen() || gc()->session().isGameOver(); }, realSeconds);
     }
 
     void tapSquare(int square) { app.tapAt(view().screenPointOfSquare(square)); }

@@ -5,8 +5,7 @@
 
 #include "shell/app/GameController.h"
 #include "platform/storage/PreferenceStore.h"
-#include "session/ChessProgressUtils.h"
-#include "session/GameplayController.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "shell/ui/dialogs/DialogManager.h"
 #include "shell/ui/overlays/ToastManager.h"
 #include "support/TempDir.h"
@@ -21,8 +20,6 @@ struct GameStore {
         ChessProgressUtils::DataPath = dir.path();
         GameController::DestroyInstance();
         DialogManager::DestroyInstance();
-        GameplayController::startNewGame = false;
-        GameplayController::scriptedMoves.clear();
         ToastManager::Instance().ResetWriteFailures();
     }
     ~GameStore() {

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <iostream>
 
-#include "ai/agent/FenCheck.h"
 #include "rules/RulesFen.h"
 #include "rules/ktCoordinateMoves.h"
 
@@ -59,25 +58,20 @@ std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool p
     return played(std::make_unique<ktBoard>(), moves, promotionAny);
 }
 
-bool fenAccepted(const std::string& fen) {
-    if (const auto problem = checkFen(fen)) {
-        fail((problem->malformed ? "cannot read the FEN text '" : "impossible position in the FEN text '") +
-             fen + "': " + problem->reason);
-        return false;
-    }
-    return true;
+std::unique_ptr<ktBoard> fenBoard(const std::string& fen) {
+    FenReading read = readFen(fen);
+    if (!read.board)
+        fail((read.problem.malformed ? "cannot read the FEN text '"
+                                     : "impossible position in the FEN text '") +
+             fen + "': " + read.problem.reason);
+    return std::move(read.board);
 }
 
 std::unique_ptr<ktBoard> boardAt(const std::optional<std::string>& fen, const std::vector<std::string>& moves,
                                  bool promotionAny) {
     if (!fen) return playMoves(moves, promotionAny);
-    if (!fenAccepted(*fen)) return nullptr;
-    auto board = rulesBoardFromFEN(*fen);
-    if (!board) {
-        fail("cannot read the FEN text '" + *fen + "'");
-        return nullptr;
-    }
-    return played(std::move(board), moves, promotionAny);
+    auto board = fenBoard(*fen);
+    return board ? played(std::move(board), moves, promotionAny) : nullptr;
 }
 
 std::string moveText(const ktSimpleMove& move) {

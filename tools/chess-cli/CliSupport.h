@@ -31,10 +31,10 @@ std::optional<ParsedArgs> parseArgs(const Args& args, const std::vector<std::str
 // strict legal moves of the side to move. Returns null after printing an error naming the move and its ply.
 std::unique_ptr<ktBoard> playMoves(const std::vector<std::string>& moves, bool promotionAny);
 
-// Whether fen passes the one FEN check every board's reader trusts; otherwise prints why it does not.
-bool fenAccepted(const std::string& fen);
+// The rules board of a FEN text of all six fields; null after printing why the text is refused.
+std::unique_ptr<ktBoard> fenBoard(const std::string& fen);
 
-// The rules board set up from --fen when given (after fenAccepted), else the start position, then the MOVEs
+// The rules board set up from --fen when given (by fenBoard), else the start position, then the MOVEs
 // played on it. Returns null after printing the error.
 std::unique_ptr<ktBoard> boardAt(const std::optional<std::string>& fen, const std::vector<std::string>& moves,
                                  bool promotionAny);

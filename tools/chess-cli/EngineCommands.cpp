@@ -30,9 +30,10 @@ std::optional<std::string> positionOf(const std::optional<std::string>& fen,
 }
 
 // A mailbox engine set up on fen, or null after reporting a text that is not FEN or a position that no
-// game reaches (the engine's own reader skips what it does not know and trusts the rest).
+// game reaches (the engine's own reader skips what it does not know and trusts the rest): the rules
+// board's reading of the text is the check.
 std::unique_ptr<mailbox::ChessEngine> engineOn(const std::string& fen) {
-    if (!fenAccepted(fen)) return nullptr;
+    if (!fenBoard(fen)) return nullptr;
     auto engine = std::make_unique<mailbox::ChessEngine>(0u);
     if (!engine->Initialize(fen)) {
         fail("cannot read the FEN text '" + fen + "'");

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "Commands.h"
-#include "session/SnapshotCli.h"
+#include "session/saved/SnapshotCli.h"
 #include "settings/StagesCli.h"
 
 namespace {

@@ -12,10 +12,9 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "ai/agent/AIAgent.h"
-#include "ai/agent/FenCheck.h"
-#include "ai/agent/RulesFen.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "platform/base/MainThread.h"
+#include "rules/RulesFen.h"
 #include "rules/ktCoordinateMoves.h"
 
 namespace cli {
@@ -224,17 +223,14 @@ class UciSession {
         } else if (i < t.size() && t[i] == "fen") {
             std::string fen;
             for (++i; i < t.size() && t[i] != "moves"; ++i) fen += (fen.empty() ? "" : " ") + t[i];
-            if (const auto problem = checkFen(fen, false)) {
-                info((problem->malformed ? "cannot read the FEN '" : "impossible position '") + echo(fen) +
-                     "': " + problem->reason + "; no position set");
+            FenReading read = readFen(fen, false);
+            if (!read.board) {
+                info((read.problem.malformed ? "cannot read the FEN '" : "impossible position '") +
+                     echo(fen) + "': " + read.problem.reason + "; no position set");
                 return;
             }
-            board = rulesBoardFromFEN(fen);
+            board = std::move(read.board);
             startFen = fen;
-            if (!board) {
-                info("cannot read the FEN '" + echo(fen) + "'; no position set");
-                return;
-            }
             fromFen = true;
         } else {
             info("position needs startpos or fen; no position set");

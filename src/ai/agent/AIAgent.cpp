@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ai/agent/RulesFen.h"
 #include "platform/base/Log.h"
 #include "platform/base/RemoteWorker.h"
+#include "rules/RulesFen.h"
 #include "rules/ktCoordinateMoves.h"
 #include "rules/ktDrawRules.h"
 
@@ -76,7 +76,7 @@ void AIAgent::setHistory(const std::string& startFen, const ktMoveList& moves) {
     if (_historyBoard && startFen == _historyStart && _historyTexts.size() <= moveTexts.size())
         while (keep < _historyTexts.size() && _historyTexts[keep] == moveTexts[keep]) ++keep;
     if (!_historyBoard || startFen != _historyStart || keep < _historyTexts.size()) {
-        _historyBoard = startFen.empty() ? std::make_unique<ktBoard>() : rulesBoardFromFEN(startFen);
+        _historyBoard = startFen.empty() ? std::make_unique<ktBoard>() : readFen(startFen, false).board;
         _historyStart = startFen;
         _historyTexts.clear();
         _historyKeys.clear();

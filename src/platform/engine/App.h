@@ -91,7 +91,6 @@ class App {
     // (AppConfig width x height, 1080 x 1920 unless given). Setting it resizes the window, or the
     // headless screen, and sizes the canvas at once, as turning a phone does.
     void setOutputSize(int width, int height);
-    std::pair<int, int> outputSize() const { return {_outputWidth, _outputHeight}; }
     // Headless: keep a screen of the output size that each frame showing a change draws into, as the
     // window does; screenPixels() reads it. renderPixels() draws the tree afresh (a full redraw).
     void keepScreen(bool on = true);

@@ -23,7 +23,6 @@ class CanvasRenderer {
     // Draws the engine's canvas (canvasSize units, the renderer's logical size or scale maps them to
     // pixels). pixelScale: output pixels per canvas unit, so text is rasterised at the screen's resolution.
     void draw(const Engine& engine, Color background, float pixelScale = 1);
-    std::size_t cachedTextures() const { return _sprites.size() + _texts.size(); }
 
   private:
     SDL_Texture* spriteTexture(const SpritePtr& sprite);

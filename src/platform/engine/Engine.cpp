@@ -217,8 +217,6 @@ bool Engine::showsChange() {
 
 void Engine::applyInput() {
     _input._down.clear();
-    _input._up.clear();
-    _input._pointerDown = false;
     while (!_input._queue.empty()) {
         InputEvent e = std::move(_input._queue.front());
         _input._queue.pop_front();
@@ -230,24 +228,17 @@ void Engine::applyInput() {
                 break;
             case InputEvent::Type::KeyUp:
                 _input._held.erase(e.key);
-                _input._up.insert(e.key);
                 break;
             case InputEvent::Type::TextInput:
                 _events.textInput(e.text);
                 break;
             case InputEvent::Type::PointerDown:
-                _input._pointer = e.position;
-                _input._pointerHeld = true;
-                _input._pointerDown = true;
                 _events.pointerDown(e.position, e.pointerId);
                 break;
             case InputEvent::Type::PointerUp:
-                _input._pointer = e.position;
-                _input._pointerHeld = false;
                 _events.pointerUp(e.position, e.pointerId);
                 break;
             case InputEvent::Type::PointerMove:
-                _input._pointer = e.position;
                 _events.pointerMove(e.position, e.pointerId);
                 break;
         }

@@ -20,7 +20,6 @@ class Event {
         std::erase_if(_entries, [id](const Entry& e) { return e.id == id; });
     }
     void removeAllListeners() { _entries.clear(); }
-    std::size_t listenerCount() const { return _entries.size(); }
     void invoke(Args... args) const {
         const auto copy = _entries;
         for (const Entry& e : copy)

@@ -82,11 +82,6 @@ Affine RectTransform::worldMatrix() const {
     return m;
 }
 
-void RectTransform::setPosition(Vec2 canvasPoint) {
-    const GameObject* p = _owner ? _owner->parent() : nullptr;
-    localPosition = p ? p->transform.worldMatrix().inverse().apply(canvasPoint) : canvasPoint;
-}
-
 Vec2 RectTransform::screenToLocal(Vec2 s) const {
     const Vec2 half = canvasSize() * 0.5f;
     const Vec2 canvas{s.x - half.x, half.y - s.y};

@@ -115,7 +115,6 @@ class RectTransform {
     Affine localMatrix() const { return Affine::trs(localPosition, localRotation, localScale); }
     Affine worldMatrix() const;  // local -> canvas space
     Vec2 position() const { return worldMatrix().apply({0, 0}); }
-    void setPosition(Vec2 canvasPoint);
 
     // Screen (canvas pixels, top-left origin, y down) <-> this rectangle's local coordinates.
     Vec2 screenToLocal(Vec2 screenPoint) const;
@@ -124,7 +123,6 @@ class RectTransform {
     bool containsLocal(Vec2 p) const {
         return p.x >= -size.x / 2 && p.x <= size.x / 2 && p.y >= -size.y / 2 && p.y <= size.y / 2;
     }
-    bool containsScreenPoint(Vec2 screenPoint) const { return containsLocal(screenToLocal(screenPoint)); }
 
   private:
     friend class GameObject;

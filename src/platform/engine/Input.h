@@ -32,20 +32,13 @@ class Input {
 
     bool getKey(int key) const { return _held.count(key) != 0; }
     bool getKeyDown(int key) const { return _down.count(key) != 0; }
-    bool getKeyUp(int key) const { return _up.count(key) != 0; }
     // Escape or the Android back key went down in this frame.
     bool backKeyDown() const { return getKeyDown(kKeyEscape) || getKeyDown(kKeyAndroidBack); }
-    Vec2 pointerPosition() const { return _pointer; }
-    bool pointerHeld() const { return _pointerHeld; }
-    bool pointerDownThisFrame() const { return _pointerDown; }
 
   private:
     friend class Engine;
     std::deque<InputEvent> _queue;
-    std::set<int> _held, _down, _up;
-    Vec2 _pointer;
-    bool _pointerHeld = false;
-    bool _pointerDown = false;
+    std::set<int> _held, _down;
 };
 
 // Hit testing and pointer dispatch. The topmost raycast target is the last one drawn: canvases by sort
@@ -60,7 +53,6 @@ class EventSystem {
     void pointerMove(Vec2 screenPoint, int pointerId);
     void textInput(const std::string& text);
     void key(int key);
-    InputField* focused() const { return _focus.get(); }
     void reset();
 
   private:

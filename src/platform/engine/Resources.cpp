@@ -5,6 +5,21 @@
 #include "platform/engine/Engine.h"
 
 namespace engine {
+namespace {
+
+// Sprites and clips are made on first use from their factory and kept from then on.
+template <class Ptr>
+Ptr loadMade(std::map<std::string, Ptr>& made, const std::map<std::string, std::function<Ptr()>>& factories,
+             const std::string& path) {
+    if (auto it = made.find(path); it != made.end()) return it->second;
+    auto f = factories.find(path);
+    if (f == factories.end() || !f->second) return nullptr;
+    Ptr result = f->second();
+    if (result) made[path] = result;
+    return result;
+}
+
+}  // namespace
 
 std::shared_ptr<Sprite> Sprite::solid(int width, int height, Color color) {
     auto s = std::make_shared<Sprite>();
@@ -31,12 +46,7 @@ void Resources::addSpriteFactory(const std::string& path, std::function<SpritePt
 }
 
 SpritePtr Resources::loadSprite(const std::string& path) {
-    if (auto it = _sprites.find(path); it != _sprites.end()) return it->second;
-    auto f = _spriteFactories.find(path);
-    if (f == _spriteFactories.end() || !f->second) return nullptr;
-    SpritePtr made = f->second();
-    if (made) _sprites[path] = made;
-    return made;
+    return loadMade(_sprites, _spriteFactories, path);
 }
 
 std::vector<SpritePtr> Resources::loadAllSprites(const std::string& folder) {
@@ -63,12 +73,7 @@ void Resources::addClipFactory(const std::string& path, std::function<AudioClipP
 }
 
 AudioClipPtr Resources::loadClip(const std::string& path) {
-    if (auto it = _clips.find(path); it != _clips.end()) return it->second;
-    auto f = _clipFactories.find(path);
-    if (f == _clipFactories.end() || !f->second) return nullptr;
-    AudioClipPtr made = f->second();
-    if (made) _clips[path] = made;
-    return made;
+    return loadMade(_clips, _clipFactories, path);
 }
 
 void Resources::addTemplate(const std::string& path, Template builder) {

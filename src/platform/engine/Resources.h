@@ -99,7 +99,6 @@ class Resources {
     AudioClipPtr loadClip(const std::string& path);
 
     void addTemplate(const std::string& path, Template builder);
-    bool hasTemplate(const std::string& path) const { return _templates.count(path) != 0; }
     const Template* findTemplate(const std::string& path) const;
     // Builds the template under parent (null parent: a root of the current scene). Awake and OnEnable of
     // the new components run once the whole copy exists. Null when the path has no template.

@@ -7,12 +7,6 @@
 
 namespace engine {
 
-GameObject* Scene::findRoot(const std::string& name) const {
-    for (const auto& r : _roots)
-        if (r->name() == name) return r.get();
-    return nullptr;
-}
-
 SceneManager::SceneManager() : _persistent(std::make_unique<Scene>(kPersistentSceneName)) {}
 
 SceneManager::~SceneManager() = default;
@@ -30,19 +24,25 @@ bool SceneManager::hasScene(const std::string& name) const {
     return std::any_of(_builders.begin(), _builders.end(), [&](const auto& e) { return e.first == name; });
 }
 
-void SceneManager::loadScene(const std::string& name, LoadSceneMode mode) {
+void SceneManager::registerScene(const std::string& name, std::function<void()> builder) {
+    registerScene(name, Builder([b = std::move(builder)](const std::any&) {
+                      if (b) b();
+                  }));
+}
+
+void SceneManager::loadScene(const std::string& name, LoadSceneMode mode, std::any argument) {
     if (_closing) return;
     if (!hasScene(name)) {
         platform::Log::debug("Scene '" + name + "' is not registered");
         return;
     }
     if (Engine::current().inFrame())
-        _pending.push_back({name, mode, nullptr, false, 0});
+        _pending.push_back({name, mode, nullptr, false, 0, std::move(argument)});
     else
-        build(name, mode);
+        build(name, mode, argument);
 }
 
-AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name, LoadSceneMode mode) {
+AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name, LoadSceneMode mode, std::any argument) {
     auto op = std::make_shared<AsyncOperation>();
     if (_closing || !hasScene(name)) {
         if (!_closing) platform::Log::debug("Scene '" + name + "' is not registered");
@@ -50,7 +50,7 @@ AsyncOperationPtr SceneManager::loadSceneAsync(const std::string& name, LoadScen
         op->isDone = true;
         return op;
     }
-    Pending p{name, mode, op, false, 0};
+    Pending p{name, mode, op, false, 0, std::move(argument)};
     if (asyncLoadFrames <= 0 && advance(p)) return op;
     _pending.push_back(std::move(p));
     return op;
@@ -64,7 +64,7 @@ AsyncOperationPtr SceneManager::unloadSceneAsync(const std::string& name) {
         op->isDone = true;
         return op;
     }
-    _pending.push_back({name, LoadSceneMode::Additive, op, true, 0});
+    _pending.push_back({name, LoadSceneMode::Additive, op, true, 0, {}});
     return op;
 }
 
@@ -76,20 +76,20 @@ bool SceneManager::advance(Pending& p) {
         return true;
     }
     if (!p.op) {
-        build(p.name, p.mode);
+        build(p.name, p.mode, p.argument);
         return true;
     }
     const int needed = std::max(asyncLoadFrames, 0);
     if (p.frames < needed) ++p.frames;
     p.op->progress = needed == 0 ? 0.9f : std::min(0.9f, 0.9f * float(p.frames) / float(needed));
     if (p.frames < needed || !p.op->allowSceneActivation) return false;
-    build(p.name, p.mode);
+    build(p.name, p.mode, p.argument);
     p.op->progress = 1;
     p.op->isDone = true;
     return true;
 }
 
-void SceneManager::build(const std::string& name, LoadSceneMode mode) {
+void SceneManager::build(const std::string& name, LoadSceneMode mode, const std::any& argument) {
     Builder builder;
     for (const auto& [n, b] : _builders)
         if (n == name) builder = b;
@@ -114,7 +114,7 @@ void SceneManager::build(const std::string& name, LoadSceneMode mode) {
     _building = scene;
     {
         Engine::BuildScope scope;
-        if (builder) builder();
+        if (builder) builder(argument);
     }
     _building = previous;
 }
@@ -162,17 +162,6 @@ void SceneManager::destroyAll() {
 
 std::string SceneManager::activeSceneName() const {
     return _active ? _active->name() : std::string();
-}
-
-Scene* SceneManager::activeScene() const {
-    return _active;
-}
-
-bool SceneManager::setActiveScene(const std::string& name) {
-    Scene* s = findScene(name);
-    if (!s) return false;
-    _active = s;
-    return true;
 }
 
 Scene* SceneManager::findScene(const std::string& name) const {

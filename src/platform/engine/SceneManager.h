@@ -5,6 +5,7 @@
 // (set-up, tests between steps) at once. Asynchronous loads advance at the end of each frame: progress
 // climbs to 0.9 over asyncLoadFrames frames, then, when allowSceneActivation is set, the scene is built
 // and the operation is done (progress 1). With asyncLoadFrames = 0 a load completes inside the call.
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,6 @@ class Scene {
     explicit Scene(std::string name) : _name(std::move(name)) {}
     const std::string& name() const { return _name; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
-    GameObject* findRoot(const std::string& name) const;
 
   private:
     friend class GameObject;
@@ -36,23 +36,24 @@ class Scene {
 
 class SceneManager {
   public:
-    using Builder = std::function<void()>;
+    // A builder gets what its load request carried (empty when nothing): the scene's own arguments.
+    using Builder = std::function<void(const std::any& argument)>;
     static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 
     SceneManager();
     ~SceneManager();
 
     void registerScene(const std::string& name, Builder builder);
+    void registerScene(const std::string& name, std::function<void()> builder);
     bool hasScene(const std::string& name) const;
 
-    void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    AsyncOperationPtr loadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single, std::any argument = {});
+    AsyncOperationPtr loadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single,
+                                     std::any argument = {});
     // An unknown or not-loaded name gives an operation that is already done.
     AsyncOperationPtr unloadSceneAsync(const std::string& name);
 
     std::string activeSceneName() const;
-    Scene* activeScene() const;
-    bool setActiveScene(const std::string& name);
     bool isLoaded(const std::string& name) const;
     std::vector<std::string> loadedSceneNames() const;  // in load order, the persistent scene left out
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
@@ -73,9 +74,10 @@ class SceneManager {
         std::shared_ptr<AsyncOperation> op;
         bool unload = false;
         int frames = 0;
+        std::any argument;
     };
     bool advance(Pending& p);  // true when finished
-    void build(const std::string& name, LoadSceneMode mode);
+    void build(const std::string& name, LoadSceneMode mode, const std::any& argument);
     void unloadNow(Scene* scene);
 
     std::vector<std::pair<std::string, Builder>> _builders;

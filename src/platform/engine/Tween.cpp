@@ -83,7 +83,6 @@ bool TweenCore::gotoTime(float t) {
     float shaped = local;
     if (loopType == LoopType::Yoyo && (loop % 2) == 1) shaped = 1 - local;
     apply(evaluateEase(ease, shaped), loopType == LoopType::Incremental ? loop : 0);
-    if (updateCallback) updateCallback();
     if (atEnd && !completed) {
         completed = true;
         if (completeCallback && !targetGone()) {
@@ -229,10 +228,6 @@ Tween& Tween::onComplete(std::function<void()> cb) {
     if (_core) _core->completeCallback = std::move(cb);
     return *this;
 }
-Tween& Tween::onUpdate(std::function<void()> cb) {
-    if (_core) _core->updateCallback = std::move(cb);
-    return *this;
-}
 void Tween::kill(bool complete) {
     if (!_core || _core->killed) return;
     if (complete) _core->complete();
@@ -321,10 +316,6 @@ Tween tweenScale(GameObject* o, Vec2 to, float d) {
 Tween tweenScale(GameObject* o, float to, float d) {
     return tweenScale(o, Vec2{to, to}, d);
 }
-Tween tweenSize(GameObject* o, Vec2 to, float d) {
-    return makeValue<Vec2>([o] { return o->transform.size; }, [o](Vec2 v) { o->transform.size = v; }, to, d,
-                           o, o, o);
-}
 Tween tweenRotate(GameObject* o, float toDegrees, float d) {
     return makeValue<float>([o] { return o->transform.localRotation; },
                             [o](float v) { o->transform.localRotation = v; }, toDegrees, d, o, o, o);
@@ -340,18 +331,6 @@ Tween tweenFade(Text* txt, float to, float d) {
 Tween tweenFade(CanvasGroup* g, float to, float d) {
     return makeValue<float>([g] { return g->alpha; }, [g](float v) { g->alpha = v; }, to, d, g, g,
                             g->gameObject());
-}
-namespace {
-struct ColorV {
-    Color c;
-    ColorV operator+(const ColorV& o) const { return {{c.r + o.c.r, c.g + o.c.g, c.b + o.c.b, c.a + o.c.a}}; }
-    ColorV operator-(const ColorV& o) const { return {{c.r - o.c.r, c.g - o.c.g, c.b - o.c.b, c.a - o.c.a}}; }
-    ColorV operator*(float s) const { return {{c.r * s, c.g * s, c.b * s, c.a * s}}; }
-};
-}  // namespace
-Tween tweenColor(Image* img, Color to, float d) {
-    return makeValue<ColorV>([img] { return ColorV{img->color}; }, [img](ColorV v) { img->color = v.c; },
-                             ColorV{to}, d, img, img, img->gameObject());
 }
 Tween tweenFloat(std::function<float()> getter, std::function<void(float)> setter, float to, float d,
                  const Object* target) {

@@ -46,7 +46,6 @@ class Tween {
     Tween& setTimeScale(float scale);                               // may change while running
     Tween& setUnscaled(bool unscaled = true);
     Tween& onComplete(std::function<void()> callback);
-    Tween& onUpdate(std::function<void()> callback);
 
     // Stops the tween; with complete, first jumps to the end and runs onComplete.
     void kill(bool complete = false);
@@ -80,13 +79,11 @@ Tween tweenLocalMove(GameObject* object, Vec2 to, float duration);
 Tween tweenLocalMoveY(GameObject* object, float toY, float duration);
 Tween tweenScale(GameObject* object, Vec2 to, float duration);
 Tween tweenScale(GameObject* object, float to, float duration);
-Tween tweenSize(GameObject* object, Vec2 to, float duration);
 // Local rotation in degrees, interpolated as a number (no wrap-around: 0 -> -360 is one full turn).
 Tween tweenRotate(GameObject* object, float toDegrees, float duration);
 Tween tweenFade(Image* image, float toAlpha, float duration);
 Tween tweenFade(Text* text, float toAlpha, float duration);
 Tween tweenFade(CanvasGroup* group, float toAlpha, float duration);
-Tween tweenColor(Image* image, Color to, float duration);
 // Any float: `target` is the object whose destruction ends the tween (may be null: lives on its own).
 Tween tweenFloat(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
                  const class Object* target = nullptr);
@@ -126,7 +123,6 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     std::weak_ptr<void> targetLife;
     bool hasTarget = false;
     std::function<void()> completeCallback;
-    std::function<void()> updateCallback;
 
     bool killed = false;
     bool completed = false;

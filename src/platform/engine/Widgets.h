@@ -136,7 +136,6 @@ class Selectable : public Component,
     Graphic* targetGraphic = nullptr;  // tinted by state; defaults to the Graphic on the same object
     // interactable, active and not under a CanvasGroup with interactable = false
     bool isInteractable() const;
-    bool isPressed() const { return _pressed; }
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;

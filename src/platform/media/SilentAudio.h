@@ -35,7 +35,6 @@ class SilentAudio : public AudioBackend {
     const std::vector<AudioEvent>& events() const { return _events; }
     // The Play events only, in order.
     std::vector<AudioEvent> played() const;
-    void clearEvents() { _events.clear(); }
 
   private:
     struct Player {

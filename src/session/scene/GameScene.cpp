@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "shell/app/GameController.h"
 #include "pgn/PgnReader.h"
@@ -11,8 +12,11 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "rules/ktBoard.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "session/GameplayController.h"
 #include "session/ui/GameScreenViews.h"
+#include "session/ui/PlayWindow.h"
+#include "shell/ads/AdManager.h"
 #include "settings/GameModeNames.h"
 #include "shell/ui/kit/UiKit.h"
 #include "shell/ui/overlays/FadeManager.h"
@@ -38,7 +42,7 @@ void ensureFader() {
 
 }  // namespace
 
-GameplayController* buildGameScene(GameObject* canvasRoot) {
+GameplayController* buildGameScene(GameObject* canvasRoot, GameStart start) {
     auto* image = ui::backdrop(canvasRoot, "Background", engine::Color::white(),
                                engine::resources().loadSprite("ui/menu_background"), false);
     if (!image->sprite) image->color = engine::Color::rgba8(18, 24, 44);
@@ -62,12 +66,36 @@ GameplayController* buildGameScene(GameObject* canvasRoot) {
         engine::Ref<GameplayController> self(controller);
         views.board->squaresSource = [self] {
             GameplayController* c = self.get();
-            return c && c->_gameLogic ? c->_gameLogic->squares : std::vector<std::int8_t>{};
+            return c ? c->session().board().squares : std::vector<std::int8_t>{};
         };
         views.board->IsReceivingInput(false);
     }
+    controller->setStart(std::move(start));
+    if (PlayWindow* picker = views.playWindow) {
+        picker->HasUnfinishedGame = [](GameModeType level) {
+            const auto saved = ChessProgressUtils::LoadSnapShot(static_cast<int>(level));
+            return saved && !saved->movesHistory.empty() && saved->difficutly == static_cast<std::int32_t>(level);
+        };
+        // The picker on the game screen always starts a new game.
+        picker->OnStartGame = [] {
+            if (AdManager* ads = AdManager::instance.get()) ads->ShowInt();
+            const auto open = [] {
+                GameStart fresh;
+                fresh.fresh = true;
+                openGameScreen(fresh);
+            };
+            if (FadeManager::Instance)
+                FadeManager::Instance->show(0.15f, open);
+            else
+                open();
+        };
+    }
     ensureFader();
     return controller;
+}
+
+void openGameScreen(GameStart start) {
+    GameController::Instance().loadScence(ScenceName::MainPlayGame, false, std::move(start));
 }
 
 void addGameOptions(engine::OptionTable& table, GameArgs& args) {
@@ -160,13 +188,14 @@ bool openGameFromArgs(const GameArgs& args) {
     gc.myGameInfo->CurrentMode = *args.mode;
     gc.LastSceneName = ScenceName::MenuScene;
     gc.currentName = ScenceName::MainPlayGame;
-    GameplayController::scriptedMoves = args.moves;
-    GameplayController::startFen = args.startFen;
-    GameplayController::whiteName = args.whiteName;
-    GameplayController::blackName = args.blackName;
+    GameStart start;
+    start.moves = args.moves;
+    start.fen = args.startFen;
+    start.whiteName = args.whiteName;
+    start.blackName = args.blackName;
     // A scripted game, or one from a file or a position, is a new one, not the level's saved game.
-    if (args.movesGiven || args.pgnGiven || args.fenGiven) GameplayController::startNewGame = true;
-    engine::scenes().loadScene("GameScene");
+    start.fresh = args.movesGiven || args.pgnGiven || args.fenGiven;
+    engine::scenes().loadScene("GameScene", engine::LoadSceneMode::Single, std::move(start));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Options.h"
+#include "session/game/GameStart.h"
 #include "settings/GameEnums.h"
 
 namespace engine {
@@ -16,8 +17,12 @@ class GameplayController;
 
 namespace session_scene {
 
-// Builds the game screen under `canvasRoot` (the scene's interface root) and returns its controller.
-GameplayController* buildGameScene(engine::GameObject* canvasRoot);
+// Builds the game screen under `canvasRoot` (the scene's interface root) and returns its controller,
+// which begins as `start` says (the menu opens it with the default: the level's saved game resumed).
+GameplayController* buildGameScene(engine::GameObject* canvasRoot, GameStart start = {});
+
+// Opens the game screen (through the loading scene) to begin as `start` says.
+void openGameScreen(GameStart start);
 
 // What the game's command-line options asked for: a game to open, the colour choice, moves to play.
 struct GameArgs {

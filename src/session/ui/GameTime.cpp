@@ -4,12 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/engine/Engine.h"
-
-void GameTime::Update() {
-    Update(engine::time().deltaTime);
-}
-
 namespace {
 
 // A two-digit field as the "00" pattern writes it: at least two digits, a minus sign before them.

@@ -84,16 +84,16 @@ std::string GameController::getStringNameScence(ScenceName stage) {
     }
 }
 
-void GameController::loadScence(ScenceName stage, bool loadIntop) {
+void GameController::loadScence(ScenceName stage, bool loadIntop, std::any argument) {
     LastSceneName = currentName;
     currentName = stage;
-    loadSceneWithLoading(getStringNameScence(stage), loadIntop);
+    loadSceneWithLoading(getStringNameScence(stage), loadIntop, std::move(argument));
 }
 
-void GameController::loadSceneWithLoading(const std::string& sceneName, bool loadAdditive) {
+void GameController::loadSceneWithLoading(const std::string& sceneName, bool loadAdditive, std::any argument) {
     Loading::sceneNameToLoad = sceneName;
     Loading::loadSceneMode = loadAdditive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single;
-    engine::scenes().loadScene("Loading", engine::LoadSceneMode::Additive);
+    engine::scenes().loadScene("Loading", engine::LoadSceneMode::Additive, std::move(argument));
 }
 
 void GameController::unLoadScence(ScenceName stage, bool /*loadIntop*/) {

@@ -2,6 +2,7 @@
 // The application-wide controller: owns the settings record and the skin sprites for the whole run,
 // remembers the current and the previous screen, and moves between scenes through the loading scene.
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +45,9 @@ class GameController {
     GameModeType getCurrentMode() const;
 
     static std::string getStringNameScence(ScenceName stage);
-    void loadScence(ScenceName stage, bool loadIntop);
-    void loadSceneWithLoading(const std::string& sceneName, bool loadAdditive);
+    // `argument` goes to the opened scene's builder (for instance how a game screen begins).
+    void loadScence(ScenceName stage, bool loadIntop, std::any argument = {});
+    void loadSceneWithLoading(const std::string& sceneName, bool loadAdditive, std::any argument = {});
     void unLoadScence(ScenceName stage, bool loadIntop);
     void openSettings();
     // Moves CurrentState to the next stage of the current mode's ladder, when there is one (no current

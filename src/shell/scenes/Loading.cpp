@@ -7,7 +7,7 @@ void Loading::Start() {
 }
 
 engine::Routine Loading::loadRoutine() {
-    engine::AsyncOperationPtr op = engine::scenes().loadSceneAsync(sceneNameToLoad, loadSceneMode);
+    engine::AsyncOperationPtr op = engine::scenes().loadSceneAsync(sceneNameToLoad, loadSceneMode, std::move(sceneArgument));
     // Checked in the frame the opening starts, too: an opening done at once never shows progress.
     while (!op->isDone) {
         if (progressBar) progressBar->setValue(op->progress);

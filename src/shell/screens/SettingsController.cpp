@@ -11,14 +11,7 @@
 
 SettingsController* SettingsController::ShowSettings(engine::GameObject* Parent,
                                                      std::function<void()> onClose) {
-    engine::GameObject* go = engine::resources().instantiate(kPrefabPath, Parent);
-    if (!go) {
-        platform::Log::debug("Load Error");
-        return nullptr;
-    }
-    auto* popup = go->getComponent<SettingsController>();
-    if (popup) popup->OnClose = std::move(onClose);
-    return popup;
+    return instantiate<SettingsController>(kPrefabPath, Parent, std::move(onClose));
 }
 
 void SettingsController::Init() {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "AgentTestSupport.h"
+#include "support/SearchTestSupport.h"
 #include "ai/agent/AIAgent.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "platform/base/Log.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AgentTestSupport.h"
+#include "support/SearchTestSupport.h"
 #include "ai/agent/AIAgent.h"
 #include "ai/agent/MoveChoice.h"
 #include "ai/kt_engine/ktEngine.h"
@@ -28,7 +28,7 @@ std::vector<std::string> split(const std::string& text) {
 
 // The board after the moves, and its records as a game's board holds them.
 std::unique_ptr<ktBoard> played(const std::string& fen, const std::string& moves) {
-    auto board = fen.empty() ? std::make_unique<ktBoard>() : rulesBoardFromFEN(fen);
+    auto board = fen.empty() ? std::make_unique<ktBoard>() : readFen(fen, false).board;
     std::string error;
     EXPECT_TRUE(rules::playCoordinateMoves(*board, moves.empty() ? std::vector<std::string>{} : split(moves), error))
         << error;

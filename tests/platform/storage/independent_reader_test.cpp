@@ -8,7 +8,7 @@
 
 #include "platform/storage/Nrbf.h"
 #include "rules/ktBoard.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "settings/StageUtils.h"
 #include "support/TempDir.h"
 

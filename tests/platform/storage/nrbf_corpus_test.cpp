@@ -6,7 +6,7 @@
 #include "fuzz/nrbf_fuzz_entry.h"
 #include "platform/storage/AtomicFile.h"
 #include "rules/ktBoard.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "settings/StageUtils.h"
 
 TEST(NrbfCorpus, EveryInputIsHandled) {

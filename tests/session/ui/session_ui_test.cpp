@@ -54,22 +54,6 @@ TEST(GameTimeFormat, MinutesAndSecondsThenHours) {
     EXPECT_EQ(GameTime::FormatBestTime(95), "01:35");
 }
 
-TEST(GameTimeClock, CountsOnlyWhileRunning) {
-    GameTime t;
-    t.Update(1);
-    EXPECT_EQ(t.Get(), 0);
-    t.StartTime();
-    t.Update(1.5f);
-    t.Stop();
-    t.Update(1);
-    EXPECT_FLOAT_EQ(t.Get(), 1.5f);
-    EXPECT_EQ(t.GetString(), "00:01");  // whole seconds, not rounded
-    t.StartTime();
-    t.ResetTime();
-    EXPECT_EQ(t.Get(), 0);
-    EXPECT_FALSE(t.gameStart);
-}
-
 class GameViewsTest : public ::testing::Test {
   protected:
     std::filesystem::path dir;

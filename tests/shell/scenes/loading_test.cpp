@@ -15,24 +15,39 @@ class LoadingTest : public ShellTest {
   protected:
     LoadingTest() {
         SceneManager& sm = eng().scenes();
-        sm.registerScene("Loading", [this] {
+        sm.registerScene("Loading", [this](const std::any& argument) {
             GameObject* root = GameObject::Create("LoadingRoot");
             auto* bar = GameObject::Create("Bar", root)->addComponent<Slider>();
             bar->onValueChanged.addListener([this](float v) { progress.push_back(v); });
-            root->addComponent<Loading>()->progressBar = bar;
+            auto* loading = root->addComponent<Loading>();
+            loading->progressBar = bar;
+            loading->sceneArgument = argument;
         });
-        for (const char* name : {"MenuScene", "GameScene"}) sm.registerScene(name, [] {});
+        sm.registerScene("MenuScene", [] {});
+        sm.registerScene("GameScene", [this](const std::any& argument) {
+            const auto* text = std::any_cast<std::string>(&argument);
+            gameArguments.push_back(text ? *text : "(none)");
+        });
         sm.loadScene("MenuScene");
     }
     // What GameController does to change scenes through the loading scene.
-    void openThroughLoading(const std::string& target, LoadSceneMode mode) {
+    void openThroughLoading(const std::string& target, LoadSceneMode mode, std::any argument = {}) {
         Loading::sceneNameToLoad = target;
         Loading::loadSceneMode = mode;
-        eng().scenes().loadScene("Loading", LoadSceneMode::Additive);
+        eng().scenes().loadScene("Loading", LoadSceneMode::Additive, std::move(argument));
     }
     Names loaded() { return eng().scenes().loadedSceneNames(); }
     std::vector<float> progress;
+    std::vector<std::string> gameArguments;  // what each build of GameScene was given
 };
+
+TEST_F(LoadingTest, TheOpenedSceneGetsWhatItsRequestCarried) {
+    openThroughLoading("GameScene", LoadSceneMode::Single, std::string("from the picker"));
+    for (int i = 0; i < 6; ++i) frame();
+    openThroughLoading("GameScene", LoadSceneMode::Single);
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_EQ(gameArguments, (Names{"from the picker", "(none)"}));
+}
 
 TEST_F(LoadingTest, AnOpeningThatCompletesAtOnceUnloadsLoadingWithoutShowingProgress) {
     eng().scenes().asyncLoadFrames = 0;

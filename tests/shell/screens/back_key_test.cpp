@@ -4,6 +4,7 @@
 #include "ScreensFixture.h"
 #include "board_view/Board.h"
 #include "session/GameplayController.h"
+#include "session/scene/GameScene.h"
 #include "session/ui/PromotionPopup.h"
 #include "shell/screens/MenuController.h"
 #include "shell/screens/SettingsController.h"
@@ -24,15 +25,6 @@ struct BackCase {
 
 class BackKeyTest : public ShellTest {
   protected:
-    BackKeyTest() {
-        GameplayController::startNewGame = false;
-        GameplayController::scriptedMoves.clear();
-    }
-    ~BackKeyTest() override {
-        GameplayController::startNewGame = false;
-        GameplayController::scriptedMoves.clear();
-    }
-
     bool inScene(const char* name) { return app.engine().scenes().activeSceneName() == name; }
     MenuController* menu() const {
         engine::GameObject* go = app.find("MenuController");
@@ -45,9 +37,19 @@ class BackKeyTest : public ShellTest {
         ASSERT_TRUE(app.stepUntil([&] { return menu() && menu()->isShown(); }, 8));
     }
     // A two-player game opened from the menu, ready for its first move.
-    void openGame() {
+    // The two-player game from the menu's button, or, with moves, a new one after them as the
+    // command line opens it over the menu.
+    void openGame(std::vector<std::string> moves = {}) {
         openMenu();
-        ASSERT_TRUE(app.tap("Canvas/Menu/TwoPlayersBtn"));
+        if (moves.empty()) {
+            ASSERT_TRUE(app.tap("Canvas/Menu/TwoPlayersBtn"));
+        } else {
+            GameController::Instance().setCurrentMode(GameModeType::TWOPLAYER);
+            GameStart start;
+            start.fresh = true;
+            start.moves = std::move(moves);
+            session_scene::openGameScreen(std::move(start));
+        }
         ASSERT_TRUE(app.stepUntil([&] { return inScene("GameScene") && game() && game()->finishedInit; }, 5));
         frames(GameplayController::kFadeSeconds + 0.1f);
     }
@@ -104,7 +106,7 @@ TEST_P(BackOverTest, ClosesTheTopmostThingOnlyThenLeavesTheScreen) {
             EXPECT_FALSE(alive(settingsPath(c.where)));
             EXPECT_EQ(store.prefs().getString("kPromotionRule"), "1");
             if (c.where == Where::Game) {
-                EXPECT_FALSE(game()->isPaused());
+                EXPECT_FALSE(game()->session().isPaused());
             }
         } else {
             EXPECT_TRUE(!dialog || !dialog->gameObject()->activeInHierarchy());
@@ -130,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackOverTest,
 // The back key cancels the promotion choice, and does nothing else: the game screen stays.
 TEST_F(BackKeyTest, CancelsThePromotionChoiceAndNothingElse) {
     store.prefs().setString("kPromotionRule", "1");
-    GameplayController::startNewGame = true;
-    GameplayController::scriptedMoves = {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"};
-    openGame();
+    openGame({"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"});
     ASSERT_TRUE(app.stepUntil([&] { return game()->_gameView->IsReceivingInput(); }, 5));
     tapSquare("b7");
     tapSquare("a8");
@@ -144,7 +144,7 @@ TEST_F(BackKeyTest, CancelsThePromotionChoiceAndNothingElse) {
     EXPECT_TRUE(inScene("GameScene"));
     EXPECT_FALSE(game()->isChoosingPromotion());
     EXPECT_FALSE(game()->PromotionPopup->isShown());
-    EXPECT_EQ(game()->_gameLogic->squares[9], 1);  // the pawn back on b7
+    EXPECT_EQ(game()->session().board().squares[9], 1);  // the pawn back on b7
 
     ASSERT_TRUE(app.stepUntil([&] { return game()->_gameView->IsReceivingInput(); }, 5));
     tapSquare("b7");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "ai/agent/RulesFen.h"
+#include "rules/RulesFen.h"
 #include "rules/ktCoordinateMoves.h"
 
 namespace {
@@ -107,7 +107,7 @@ int countGo(const std::string& script) {
 }
 
 bool legalIn(const std::string& fen, const std::string& move) {
-    auto board = rulesBoardFromFEN(fen);
+    auto board = readFen(fen, false).board;
     board->promotionToAny = true;
     std::string error;
     return rules::playCoordinateMoves(*board, {move}, error);

@@ -1,5 +1,7 @@
 #include "shell/ui/dialogs/BasicPopup.h"
 
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
 #include "shell/scenes/BackKeyStack.h"
 
@@ -47,14 +49,30 @@ void BasicPopup::TransitionIn() {
 }
 
 void BasicPopup::TransitionOut(std::function<void()> onComplete) {
+    shrinkAway(engine::Ease::InBack, std::move(onComplete));
+}
+
+void BasicPopup::shrinkAway(engine::Ease ease, std::function<void()> onComplete) {
     if (cvGroup) engine::tweenFade(cvGroup, 0, kTransitionSeconds);
     if (!PopupRect) {
         if (onComplete) onComplete();
         return;
     }
     engine::tweenScale(PopupRect, kClosedScale, kTransitionSeconds)
-        .setEase(engine::Ease::InBack)
+        .setEase(ease)
         .onComplete(std::move(onComplete));
+}
+
+BasicPopup* BasicPopup::instantiatePopup(const char* templatePath, engine::GameObject* parent,
+                                         std::function<void()> onClose) {
+    engine::GameObject* go = engine::resources().instantiate(templatePath, parent);
+    if (!go) {
+        platform::Log::debug("Load Error");
+        return nullptr;
+    }
+    auto* popup = go->getComponent<BasicPopup>();
+    if (popup) popup->OnClose = std::move(onClose);
+    return popup;
 }
 
 void BasicPopup::show() {
@@ -81,12 +99,5 @@ void BasicPopup::animateIn() {
 }
 
 void BasicPopup::animateOut(std::function<void()> onComplete) {
-    if (cvGroup) engine::tweenFade(cvGroup, 0, kTransitionSeconds);
-    if (!PopupRect) {
-        if (onComplete) onComplete();
-        return;
-    }
-    engine::tweenScale(PopupRect, kClosedScale, kTransitionSeconds)
-        .setEase(engine::Ease::OutBack)
-        .onComplete(std::move(onComplete));
+    shrinkAway(engine::Ease::OutBack, std::move(onComplete));
 }

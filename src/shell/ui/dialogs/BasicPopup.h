@@ -33,10 +33,23 @@ class BasicPopup : public BaseMonoController {
     void animateOut(std::function<void()> onComplete);
 
   protected:
+    // The popup of type T made from its template under parent, closing with onClose; null (logged) when
+    // the template is missing.
+    template <class T>
+    static T* instantiate(const char* templatePath, engine::GameObject* parent,
+                          std::function<void()> onClose) {
+        return dynamic_cast<T*>(instantiatePopup(templatePath, parent, std::move(onClose)));
+    }
+
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
 
   private:
+    static BasicPopup* instantiatePopup(const char* templatePath, engine::GameObject* parent,
+                                        std::function<void()> onClose);
+    // Fades the popup out while its window shrinks with the ease, then calls onComplete.
+    void shrinkAway(engine::Ease ease, std::function<void()> onComplete);
+
     bool _closing = false;
 };

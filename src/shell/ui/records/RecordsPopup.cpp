@@ -23,14 +23,7 @@ std::string minutesSeconds(int seconds) {
 }  // namespace
 
 RecordsPopup* RecordsPopup::ShowRecords(engine::GameObject* parent, std::function<void()> onClose) {
-    engine::GameObject* go = engine::resources().instantiate(kPrefabPath, parent);
-    if (!go) {
-        platform::Log::debug("Load Error");
-        return nullptr;
-    }
-    auto* popup = go->getComponent<RecordsPopup>();
-    if (popup) popup->OnClose = std::move(onClose);
-    return popup;
+    return instantiate<RecordsPopup>(kPrefabPath, parent, std::move(onClose));
 }
 
 std::string RecordsPopup::countsLine(const LevelRecord& r) {

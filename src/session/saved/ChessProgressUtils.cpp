@@ -1,4 +1,4 @@
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 
 #include <cstdlib>
 #include <filesystem>

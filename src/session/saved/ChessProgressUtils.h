@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "session/ChessSnapshot.h"
+#include "session/saved/ChessSnapshot.h"
 
 class ktBoard;
 

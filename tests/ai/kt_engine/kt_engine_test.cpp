@@ -1,7 +1,7 @@
 #include <atomic>
 #include <thread>
 
-#include "AgentTestSupport.h"
+#include "support/SearchTestSupport.h"
 #include "ai/kt_engine/ktEngine.h"
 #include "rules/ktValueModifiers.h"
 

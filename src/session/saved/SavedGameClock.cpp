@@ -1,4 +1,4 @@
-#include "session/SavedGameClock.h"
+#include "session/saved/SavedGameClock.h"
 
 #include <cctype>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/storage/AtomicFile.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 
 namespace {
 // Anything longer than a year of play is a damaged file, not a game.

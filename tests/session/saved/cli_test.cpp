@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "session/SnapshotCli.h"
+#include "session/saved/SnapshotCli.h"
 #include "settings/StageManager.h"
 #include "settings/StagesCli.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "session/SnapshotCli.h"
+#include "session/saved/SnapshotCli.h"
 
 #include <filesystem>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "platform/base/Log.h"
 #include "rules/ktBoard.h"
 #include "rules/ktCoordinateMoves.h"
-#include "session/ChessProgressUtils.h"
+#include "session/saved/ChessProgressUtils.h"
 #include "settings/ZPlayerPrefs.h"
 
 namespace {

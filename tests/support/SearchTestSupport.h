@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "ai/agent/RulesFen.h"
 #include "platform/base/MainThread.h"
+#include "rules/RulesFen.h"
 #include "rules/ktBoard.h"
 
 inline std::shared_ptr<ktBoard> boardFromFEN(const std::string& fen, bool promotionToAny = false) {
-    std::shared_ptr<ktBoard> board = rulesBoardFromFEN(fen);
+    FenReading read = readFen(fen, false);
+    if (!read.board) ADD_FAILURE() << "refused FEN '" << fen << "': " << read.problem.reason;
+    std::shared_ptr<ktBoard> board = std::move(read.board);
     if (board) board->promotionToAny = promotionToAny;
     return board;
 }
@@ -26,4 +28,4 @@ inline std::string snapshotOf(const ktBoard& b) {
 }
 
 // Busy middlegame: many legal moves on both sides, so deep searches take a while.
-inline const char* const kMiddlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+inline const char* const kMiddlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R1BQK2R w KQ - 0 8";

@@ -9,8 +9,8 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Nrbf.h"
 #include "rules/ktBoard.h"
-#include "session/ChessProgressUtils.h"
-#include "session/SnapshotCli.h"
+#include "session/saved/ChessProgressUtils.h"
+#include "session/saved/SnapshotCli.h"
 #include "settings/StageUtils.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,9 @@
-#include "session/PlyHistory.h"
+#include "session/game/PlyHistory.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "rules/MovedPieces.h"
 #include "rules/ktBoard.h"
 #include "rules/ktCoordinateMoves.h"
 
@@ -56,12 +57,7 @@ bool PlyHistory::add(const ktMovePtr& move) {
     PlyRecord r;
     r.san = _replay.play(m);
     r.squares = _replay.board().squares;
-    r.moveSquares = {m->from, m->to};
-    if (m->kind() == ktMoveKind::Castling) {
-        const auto& castle = static_cast<const ktCastlingMove&>(*m);
-        r.moveSquares.push_back(castle.secondFrom);
-        r.moveSquares.push_back(castle.secondTo);
-    }
+    r.moveSquares = rules::movedPieces(*m).squares();
     const bool whiteToMove = _replay.whiteToMove();
     if (_replay.board().isChecked(whiteToMove)) r.checkedKing = kingSquare(r.squares, whiteToMove);
     _captured.push_back(m->capturedType);
