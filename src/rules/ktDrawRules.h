@@ -3,6 +3,7 @@
 // board for the third time, a hundred plies without a capture or a pawn move, and material with which
 // neither side can mate. Read from a board and its history; the board itself is not changed.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct PositionKey {
     std::uint8_t castling = 0;   // bits: white long, white short, black long, black short
     SquareIndex enPassant = 65;  // 65: no en passant capture available
     bool operator==(const PositionKey&) const = default;
+};
+
+// For keeping positions in hashed containers (the agent counts the game's positions).
+struct PositionKeyHash {
+    std::size_t operator()(const PositionKey& key) const {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (const PieceCode code : key.squares) h = (h ^ static_cast<std::uint8_t>(code)) * 1099511628211ULL;
+        for (const std::uint8_t v : {std::uint8_t(key.whiteToMove), key.castling, std::uint8_t(key.enPassant)})
+            h = (h ^ v) * 1099511628211ULL;
+        return static_cast<std::size_t>(h);
+    }
 };
 
 // The key of the board's current position (it asks the board for its legal moves when the last move

@@ -95,7 +95,7 @@ void AIAgent::setHistory(const std::string& startFen, const ktMoveList& moves) {
 
 agent::PositionCounts AIAgent::countsFor(const ktBoard& board) const {
     agent::PositionCounts seen;
-    const std::string now = agent::positionKey(board);
+    const rules::PositionKey now = agent::positionKey(board);
     if (_historyKeys.empty() || _historyKeys.back() != now) {
         seen[now] = 1;
         return seen;

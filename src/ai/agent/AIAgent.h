@@ -86,7 +86,7 @@ class AIAgent {
     // The history's replay: its start, the texts of its moves, the key after each ply (entry 0: start).
     std::string _historyStart;
     std::vector<std::string> _historyTexts;
-    std::vector<std::string> _historyKeys;
+    std::vector<rules::PositionKey> _historyKeys;
     std::unique_ptr<ktBoard> _historyBoard;
     agent::Report _lastReport;
     agent::Limits _limits;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <unordered_set>
 
 #include "ai/agent/PelkorManager.h"
 #include "platform/base/Log.h"
-#include "rules/SquareNames.h"
 #include "rules/ktCoordinateMoves.h"
 #include "rules/ktDrawRules.h"
 
@@ -73,40 +71,9 @@ std::vector<std::string> texts(const std::vector<mailbox::Move>& line) {
 
 }  // namespace
 
-std::string positionKey(const ktBoard& board) {
-    // Written from the squares and the rules' key: the board's FEN text copies the board with its history,
-    // too slow for the searches of the drawing rule. It asks for the legal moves after a double step only
-    // and leaves the board as it was.
-    const rules::PositionKey key = rules::positionKeyOf(const_cast<ktBoard&>(board));
-    std::string text;
-    text.reserve(96);
-    int empty = 0;
-    for (std::size_t i = 0; i < key.squares.size(); ++i) {
-        if (i > 0 && i % rules::kBoardWidth == 0) {
-            if (empty > 0) text += static_cast<char>('0' + empty);
-            empty = 0;
-            text += '/';
-        }
-        const rules::PieceCode code = key.squares[i];
-        if (code == rules::kEmpty) {
-            ++empty;
-        } else {
-            if (empty > 0) text += static_cast<char>('0' + empty);
-            empty = 0;
-            text += ktBoard::pieceChars[code + rules::kKing];
-        }
-    }
-    if (empty > 0) text += static_cast<char>('0' + empty);
-    text += key.whiteToMove ? " w " : " b ";
-    const std::size_t castlingAt = text.size();
-    if (key.castling & 2) text += 'K';
-    if (key.castling & 1) text += 'Q';
-    if (key.castling & 8) text += 'k';
-    if (key.castling & 4) text += 'q';
-    if (text.size() == castlingAt) text += '-';
-    text += ' ';
-    text += key.enPassant < rules::kSquareCount ? rules::kSharedSquareNames[key.enPassant] : std::string("-");
-    return text;
+rules::PositionKey positionKey(const ktBoard& board) {
+    // It asks for the legal moves after a double step only and leaves the board as it was.
+    return rules::positionKeyOf(const_cast<ktBoard&>(board));
 }
 
 int materialLead(const ktBoard& board, bool white) {
@@ -132,28 +99,13 @@ bool bareKingOrMinor(const ktBoard& board, bool white) {
 
 namespace {
 
-// The placement and the side to move as a number, to find a position among those seen without writing
-// its key; a match is then checked on the key itself.
-std::uint64_t placementHash(const std::vector<rules::PieceCode>& squares, bool whiteToMove) {
+// The placement and the side to move as a number: most positions of a search are told apart from those
+// seen without making their whole key (which asks for the legal moves after a double step).
+template <typename Squares>
+std::uint64_t placementHash(const Squares& squares, bool whiteToMove) {
     std::uint64_t h = whiteToMove ? 1469598103934665603ULL : 1099511628211ULL;
     for (const auto code : squares) h = (h ^ static_cast<std::uint8_t>(code)) * 1099511628211ULL;
     return h;
-}
-
-// The same number for a position key's text (its placement and side fields).
-std::uint64_t placementHash(const std::string& key) {
-    std::vector<rules::PieceCode> squares;
-    squares.reserve(rules::kSquareCount);
-    std::size_t i = 0;
-    for (; i < key.size() && key[i] != ' '; ++i) {
-        const char c = key[i];
-        if (c >= '1' && c <= '8') {
-            squares.insert(squares.end(), static_cast<std::size_t>(c - '0'), rules::kEmpty);
-        } else if (const char* at = std::strchr(ktBoard::pieceChars, c); at && c != '/' && c != '0') {
-            squares.push_back(static_cast<rules::PieceCode>(at - ktBoard::pieceChars - rules::kKing));
-        }
-    }
-    return placementHash(squares, i + 1 < key.size() && key[i + 1] == 'w');
 }
 
 // Whether the side behind can force a draw from the board's position, looked for a few checks deep:
@@ -166,7 +118,7 @@ class ForcedDraw {
     ForcedDraw(ktBoard& board, const PositionCounts& seen, bool aheadIsWhite)
         : _board(board), _seen(seen), _ahead(aheadIsWhite) {
         for (const auto& [key, times] : seen)
-            if (times >= 2) _twice.insert(placementHash(key));
+            if (times >= 2) _twice.insert(placementHash(key.squares, key.whiteToMove));
     }
 
     // The side behind to move; the current position is the line's first.
@@ -180,7 +132,7 @@ class ForcedDraw {
   private:
     struct Step {
         std::uint64_t hash;
-        std::string key;
+        rules::PositionKey key;
     };
 
     void enterLine() {
@@ -195,7 +147,7 @@ class ForcedDraw {
         const bool twice = _twice.count(hash) > 0;
         const bool inLine = std::any_of(_line.begin(), _line.end(), [&](const Step& s) { return s.hash == hash; });
         if (!twice && !inLine) return false;
-        const std::string key = positionKey(_board);
+        const rules::PositionKey key = positionKey(_board);
         if (twice) {
             const auto at = _seen.find(key);
             if (at != _seen.end() && at->second >= 2) return true;

@@ -12,15 +12,16 @@
 
 #include "ai/mailbox/ChessEngine.h"
 #include "rules/ktBoard.h"
+#include "rules/ktDrawRules.h"
 
 class PelkorManager;
 
 namespace agent {
 
-// How often each position of the game occurred, the current one included. A position is the placement,
-// the side to move, the castling rights and the en passant square (the first four fields of its FEN).
-using PositionCounts = std::unordered_map<std::string, int>;
-std::string positionKey(const ktBoard& board);
+// How often each position of the game occurred, the current one included. A position is the rules'
+// repetition key: the placement, the side to move, the castling rights and a usable en passant square.
+using PositionCounts = std::unordered_map<rules::PositionKey, int, rules::PositionKeyHash>;
+rules::PositionKey positionKey(const ktBoard& board);
 
 // Material of `white`'s side less the other's: pawn 1, knight and bishop 3, rook 5, queen 9.
 int materialLead(const ktBoard& board, bool white);
