@@ -112,12 +112,7 @@ TEST_F(GameTest, UndoOnTheHumansTurnReturnsToTheStart) {
 }
 
 TEST_F(GameTest, UndoWhileTheComputerThinksDropsItsAnswer) {
-    open(GameModeType::EXPERT, 1);
-    gc()->session().computer()->setBookEnabled(false);
-    play("e2", "e4");
-    ASSERT_TRUE(waitForHuman());
-    play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(expertThinkingOnItsSecondMove());
     ASSERT_EQ(gc()->session().pliesPlayed(), 3);
     ASSERT_TRUE(tapButton(gc()->_gameUI->ButtonUndo));
     EXPECT_EQ(gc()->session().pliesPlayed(), 2);
@@ -267,12 +262,7 @@ TEST_F(GameTest, AGameFromThePickerIsAlwaysNew) {
 }
 
 TEST_F(GameTest, LeavingWhileTheComputerThinksEndsTheSearch) {
-    open(GameModeType::EXPERT, 1);
-    gc()->session().computer()->setBookEnabled(false);
-    play("e2", "e4");
-    ASSERT_TRUE(waitForHuman());
-    play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(expertThinkingOnItsSecondMove());
     ::AIAgent* agent = gc()->session().computer();
     ASSERT_TRUE(agent->isSolving());
     app.pressBack();

@@ -188,12 +188,7 @@ TEST_F(SessionTest, UndoDuringAPromotionChoiceDropsTheChoice) {
 }
 
 TEST_F(SessionTest, SettingsClosedWhileTheComputerThinksLeaveInputOff) {
-    open(GameModeType::EXPERT, 1);
-    gc()->session().computer()->setBookEnabled(false);
-    play("e2", "e4");
-    ASSERT_TRUE(waitForHuman());
-    play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(expertThinkingOnItsSecondMove());
     gc()->GamePause(true);
     gc()->GamePause(false);
     EXPECT_FALSE(inputOpen());
@@ -202,23 +197,13 @@ TEST_F(SessionTest, SettingsClosedWhileTheComputerThinksLeaveInputOff) {
 }
 
 TEST_F(SessionTest, TheComputerIsAskedWithTheGamesHistory) {
-    open(GameModeType::EXPERT, 1);
-    gc()->session().computer()->setBookEnabled(false);
-    play("e2", "e4");
-    ASSERT_TRUE(waitForHuman());
-    play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(expertThinkingOnItsSecondMove());
     EXPECT_EQ(gc()->session().computer()->historyPlies(), 3);
     EXPECT_EQ(gc()->session().computer()->timesSeen(board()), 1);
 }
 
 TEST_F(SessionTest, AComputerMoveDuringThePauseOpensInputOnlyWhenThePauseEnds) {
-    open(GameModeType::EXPERT, 1);
-    gc()->session().computer()->setBookEnabled(false);
-    play("e2", "e4");
-    ASSERT_TRUE(waitForHuman());
-    play("d2", "d4");
-    ASSERT_TRUE(until([&] { return gc()->session().isWaitingForComputer(); }, 5));
+    ASSERT_TRUE(expertThinkingOnItsSecondMove());
     gc()->GamePause(true);
     ASSERT_TRUE(until([&] { return gc()->session().pliesPlayed() == 4; }));
     frames(0.7f);  // its slide and the turn step

@@ -113,6 +113,18 @@ class GameTest : public ::testing::Test {
         return until([&] { return inputOpen() || gc()->session().isGameOver(); }, realSeconds);
     }
 
+    // An Expert game (its book off) at 1.e4 and 2.d4 with the computer thinking on its second move;
+    // false when it never gets there.
+    bool expertThinkingOnItsSecondMove() {
+        open(GameModeType::EXPERT, 1);
+        if (!gc()) return false;
+        gc()->session().computer()->setBookEnabled(false);
+        play("e2", "e4");
+        if (!waitForHuman()) return false;
+        play("d2", "d4");
+        return until([&] { return gc()->session().isWaitingForComputer(); }, 5);
+    }
+
     void tapSquare(int square) { app.tapAt(view().screenPointOfSquare(square)); }
     void tapSquare(const std::string& name) { tapSquare(sq(name)); }
     // Two taps, then the slide.

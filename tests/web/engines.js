@@ -69,6 +69,14 @@ class SeleniumTab {
   close() { return Promise.resolve(); }
 }
 
+// A new tab of a Puppeteer-driven browser at the phone's viewport, loaded with the page.
+async function puppeteerTab(browser, viewport, url, engine) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(url, { waitUntil: 'load' });
+  return new PuppeteerTab(page, engine);
+}
+
 // ratio: the device pixel ratio; webgl: false turns WebGL off; env: more environment for the browser.
 async function open(engine, { ratio = 2, webgl = true, env = {} } = {}) {
   const puppeteer = require('puppeteer-core');
@@ -82,10 +90,7 @@ async function open(engine, { ratio = 2, webgl = true, env = {} } = {}) {
       async page(url) {
         await context.overridePermissions(new URL(url).origin,
           ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-        const page = await browser.newPage();
-        await page.setViewport(viewport);
-        await page.goto(url, { waitUntil: 'load' });
-        return new PuppeteerTab(page, engine);
+        return puppeteerTab(browser, viewport, url, engine);
       },
       async close() {
         await browser.close();
@@ -108,10 +113,7 @@ async function open(engine, { ratio = 2, webgl = true, env = {} } = {}) {
     return {
       engine,
       async page(url) {
-        const page = await browser.newPage();
-        await page.setViewport(viewport);
-        await page.goto(url, { waitUntil: 'load' });
-        return new PuppeteerTab(page, engine);
+        return puppeteerTab(browser, viewport, url, engine);
       },
       async close() {
         await browser.close();

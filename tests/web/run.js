@@ -15,6 +15,18 @@ const menu = (s) => s.scene === 'menu';
 
 // Two taps; taps that come while the board still animates the last move are not taken, so they are
 // tried again until the move is on the board.
+// Run in the page: every toast shown from now on goes to window.toasts, noted at each refresh (the game's
+// test interface may not be there yet on a new document).
+function noteToasts() {
+  window.toasts = [];
+  const note = () => {
+    const t = window.chessTest && window.chessTest.state().toast;
+    if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
+    requestAnimationFrame(note);
+  };
+  requestAnimationFrame(note);
+}
+
 async function play(page, from, to) {
   const before = (await state(page)).moves.length;
   for (let attempt = 0; ; ++attempt) {
@@ -267,14 +279,8 @@ test('the newer controls by touch: flip, move list, review, Copy PGN, resign, pu
   assert.match(text, /1\. e4 e5 2\. Nf3/, 'the PGN on the clipboard: ' + text);
   // A clipboard that says no is told as such, and "PGN copied" is not shown first.
   await until(page, (s) => s.toast === null, '"PGN copied" to go', 15000);
+  await page.evaluate(noteToasts);
   await page.evaluate(() => {
-    window.toasts = [];
-    const note = () => {
-      const t = window.chessTest.state().toast;
-      if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
-      requestAnimationFrame(note);
-    };
-    requestAnimationFrame(note);
     window.realWrite = navigator.clipboard.writeText;
     navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
   });
@@ -317,14 +323,8 @@ test('a write the browser refuses is told by a toast', async (browser, log) => {
   await tap(page, 'menu:two');
   await until(page, (s) => s.scene === 'game' && s.mode === 'two', 'the two-player game');
   // Every toast shown from now on, noted at each refresh.
+  await page.evaluate(noteToasts);
   await page.evaluate(() => {
-    window.toasts = [];
-    const note = () => {
-      const t = window.chessTest.state().toast;
-      if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
-      requestAnimationFrame(note);
-    };
-    requestAnimationFrame(note);
     const syncfs = FS.syncfs;
     FS.syncfs = (populate, done) => (populate ? syncfs(populate, done)
       : done(new DOMException('The quota has been exceeded.', 'QuotaExceededError')));
@@ -391,15 +391,7 @@ test('a damaged settings file is set aside with a toast', async (browser, log) =
   await page.evaluate(() => window.chessTest.putFile('prefs.json', new TextEncoder().encode('{"entries": ')));
   await until(page, (s) => s.saved, 'the damaged file to reach storage');
   // Every toast of the next load, noted at each refresh: this one comes as the loading phase ends.
-  await page.evaluateOnNewDocument(() => {
-    window.toasts = [];
-    const note = () => {
-      const t = window.chessTest && window.chessTest.state().toast;
-      if (t && t !== window.toasts[window.toasts.length - 1]) window.toasts.push(t);
-      requestAnimationFrame(note);
-    };
-    requestAnimationFrame(note);
-  });
+  await page.evaluateOnNewDocument(noteToasts);
   await page.reload({ waitUntil: 'load' });
   await until(page, menu, 'the menu');
   await page.waitForFunction(() => window.toasts.includes(
