@@ -232,7 +232,7 @@ void placeTitle(TopBar& t, Vec2 centre, float width, float height) {
     t.title->gameObject()->transform.localPosition = {centre.x, centre.y + up};
     t.title->gameObject()->transform.size.x = width;
     // "TWO PLAYERS" must fit a narrow title.
-    t.title->fontSize = int(std::clamp(width / (11 * 0.68f), 30.f, 54.f));
+    t.title->fontSize = int(std::clamp(width / (11 * 0.68f), 18.f, 54.f));
     t.clockBack->transform.localPosition = {centre.x, centre.y - std::min(47.f, height / 2 - 38)};
     t.clock->gameObject()->transform.localPosition = t.clockBack->transform.localPosition;
     const float k = std::min(1.f, width / 240);
