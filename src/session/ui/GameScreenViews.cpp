@@ -229,13 +229,17 @@ void sizeReview(const Parts& p, float height, float undoWidth, float arrowWidth 
 void placeTitle(TopBar& t, Vec2 centre, float width, float height) {
     // The title over the clock; in a low row both close up.
     const float up = std::min(33.f, height / 2 - 35);
+    const float down = std::min(47.f, height / 2 - 38);
+    const float k = std::min(1.f, width / 240);
     t.title->gameObject()->transform.localPosition = {centre.x, centre.y + up};
     t.title->gameObject()->transform.size.x = width;
-    // "TWO PLAYERS" must fit a narrow title.
-    t.title->fontSize = int(std::clamp(width / (11 * 0.68f), 18.f, 54.f));
-    t.clockBack->transform.localPosition = {centre.x, centre.y - std::min(47.f, height / 2 - 38)};
+    // "TWO PLAYERS" must fit a narrow title, and in a low row its capitals (reaching about 0.4 of the
+    // type size below its middle) stay clear of the clock's pill (76 units high).
+    const float byWidth = width / (11 * 0.68f);
+    const float byHeight = (up + down - 38 * k - 4) / 0.4f;
+    t.title->fontSize = int(std::clamp(std::min(byWidth, byHeight), 18.f, 54.f));
+    t.clockBack->transform.localPosition = {centre.x, centre.y - down};
     t.clock->gameObject()->transform.localPosition = t.clockBack->transform.localPosition;
-    const float k = std::min(1.f, width / 240);
     t.clockBack->transform.localScale = {k, k};
     t.clock->gameObject()->transform.localScale = {k, k};
     if (t.reviewing) {
