@@ -7,6 +7,7 @@ every move (its legal moves, check and the position's FEN), so no move of ours i
 bench/strength/run, which installs Stockfish and builds chess-cli first.
 """
 import argparse
+import json
 import math
 import multiprocessing
 import os
@@ -208,7 +209,7 @@ def play(task):
         if outcome:
             result.update(outcome=outcome, reason=reason, plies=len(moves) - len(opening), ahead=ahead,
                           times=times, final_lead=lead_of(fen, ours_white), final=fen,
-                          last=" ".join(moves[-8:]), ours_last=not ours_to_move)
+                          last=" ".join(moves[-8:]), ours_last=not ours_to_move, moves=moves)
             return result
         if ours_to_move:
             ours.send(position_command(start, moves))
@@ -223,7 +224,7 @@ def play(task):
         if answer not in legal:
             result.update(outcome="loss" if ours_to_move else "win", reason="illegal " + answer,
                           plies=len(moves) - len(opening), ahead=ahead, times=times,
-                          final_lead=lead_of(fen, ours_white), final=fen, last="", ours_last=False)
+                          final_lead=lead_of(fen, ours_white), final=fen, last="", ours_last=False, moves=moves)
             return result
         moves.append(answer)
 
@@ -247,6 +248,7 @@ def main():
     ap.add_argument("--master", action="store_true", help="also Master (level 4) at Skill 6")
     ap.add_argument("--levels", default="0,1,2,3", help="the levels of the ladder")
     ap.add_argument("--no-bare", action="store_true", help="leave out the bare-king games")
+    ap.add_argument("--record", help="also write every game (its moves and result) to this file, one JSON object a line")
     a = ap.parse_args()
 
     openings = [o.split() for o in OPENINGS[: a.openings]]
@@ -271,6 +273,10 @@ def main():
             if len(results) % 50 == 0:
                 print("... %d of %d games" % (len(results), len(tasks)), file=sys.stderr, flush=True)
     elapsed = time.monotonic() - began
+    if a.record:
+        with open(a.record, "w") as f:
+            for r in results:
+                f.write(json.dumps(r) + "\n")
 
     sf_version = subprocess.run([a.stockfish], input="uci\nquit\n", capture_output=True, text=True)
     name = next((l[8:] for l in sf_version.stdout.splitlines() if l.startswith("id name ")), "Stockfish")

@@ -8,23 +8,7 @@
 #include "rules/ktCoordinateMoves.h"
 #include "rules/ktDrawRules.h"
 
-namespace {
-
-// The FENs of the positions before the board's current one, back to the last capture or pawn move (no
-// earlier one can come back), oldest first.
-std::vector<std::string> earlierPositions(const ktBoard& board) {
-    const int plies = rules::pliesSinceCaptureOrPawnMove(board);
-    auto b = board.duplicate();
-    std::vector<std::string> out;
-    for (int i = 0; i < plies && !b->moves.empty(); ++i) {
-        b->revert();
-        out.push_back(b->boardToFEN());
-    }
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
-}  // namespace
+using agent::earlierPositions;
 
 AIAgent::AIAgent(int level) : _aiLevel(level) {
     createEngine();
@@ -168,7 +152,7 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
             _lastReport = *report;
             onAIAdvanceFinishSolving(text);
         };
-        if (_aiAdvance->isMaster()) job->earlier = earlierPositions(board);
+        job->earlier = earlierPositions(board);
         if (_aiAdvance->isMaster() && platform::RemoteWorker::available()) {
             // The web page: Master searches in its worker, so the page stays free; its answer is checked
             // against the rules board when it comes back.
@@ -177,6 +161,8 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
             return;
         }
         _aiAdvance->EngineWorkAsync([job, report](PelkorManager& manager, const mailbox::CancelRequested& cancel) {
+            // Master's own search knows the game's draws; the other levels look for them with its search.
+            if (!manager.isMaster()) job->probe = [&manager]() -> master::MasterEngine& { return manager.drawProbe(); };
             agent::Choice choice = manager.isMaster() ? agent::chooseMaster(manager, *job, cancel)
                                                       : agent::choose(*manager.e_normal, *job, cancel);
             *report = choice.report;

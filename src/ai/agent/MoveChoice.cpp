@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "ai/agent/PelkorManager.h"
+#include "ai/master/MasterEngine.h"
 #include "platform/base/Log.h"
 #include "rules/ktCoordinateMoves.h"
 #include "rules/ktDrawRules.h"
@@ -212,9 +213,53 @@ bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& s
     const bool white = board.whiteTurnToMove();
     board.move(move);
     // A position seen before counts already: from there the other side may bring one back a third time.
-    const bool draws = seen.count(positionKey(board)) > 0 || ForcedDraw(board, seen, white).behindDraws(kChecksSeen);
+    const bool draws = rules::insufficientMaterial(board.squares) || seen.count(positionKey(board)) > 0 ||
+                       ForcedDraw(board, seen, white).behindDraws(kChecksSeen);
     board.revert();
     return draws;
+}
+
+bool capturesIntoDeadDraw(ktBoard& board, const ktMovePtr& move) {
+    const bool white = board.whiteTurnToMove();
+    board.move(move);
+    // The move's capture is known once it is made.
+    const bool dead = move->capturedType != 0 && rules::insufficientMaterial(board.squares) &&
+                      materialLead(board, white) >= kWinningLead;
+    board.revert();
+    return dead;
+}
+
+std::vector<std::string> earlierPositions(const ktBoard& board) {
+    const int plies = rules::pliesSinceCaptureOrPawnMove(board);
+    auto b = board.duplicate();
+    std::vector<std::string> out;
+    for (int i = 0; i < plies && !b->moves.empty(); ++i) {
+        b->revert();
+        out.push_back(b->boardToFEN());
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+bool probeFindsDraw(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
+                    const std::vector<std::string>& earlier) {
+    const std::string before = board.boardToFEN();
+    board.move(move);
+    const std::string fen = board.boardToFEN();
+    const bool reset = rules::pliesSinceCaptureOrPawnMove(board) == 0;
+    board.revert();
+    std::vector<std::string> history;
+    if (!reset) {
+        history = earlier;
+        history.push_back(before);
+    }
+    master::Limits limits;
+    limits.depth = kProbeDepth;
+    limits.nodes = kProbeNodes;
+    limits.useBook = false;
+    const master::Result r = probe.search(fen, limits, history);
+    // The search scores a draw by rule as exactly nothing; a line it did not finish proves nothing.
+    return r.move && r.depth >= 3 && r.score == 0 && !r.mate;
 }
 
 ktMovePtr moveFromText(ktBoard& board, const std::string& moveText) {
@@ -257,11 +302,13 @@ Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& 
         }
         if (call.excluded.size() == legal.size()) call.excluded.clear();
     }
-    const bool winning = materialLead(board, white) >= kWinningLead;
+    // Ahead by the material, or by the first search's score: a piece about to fall counts already.
+    bool winning = materialLead(board, white) >= kWinningLead;
 
     Choice out;
     std::optional<Choice> drawing;  // a move that draws a won game, kept in case nothing else keeps the lead
     std::uint64_t nodes = 0;
+    int probes = job.probe ? kProbesPerRequest : 0;
     for (std::size_t attempt = 0; attempt <= legal.size() + 4; ++attempt) {
         Report report;
         const std::optional<std::string> text = search(call, report);
@@ -277,8 +324,17 @@ Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& 
             call.excluded.push_back(*text);
             continue;
         }
-        if (drawing && !report.book && report.score < kLeadKeptScore) break;
-        if (winning && drawsTheGame(board, move, job.seen)) {
+        // The engine scores a capture into a dead draw by the material it takes.
+        if (!drawing && !winning && !report.book && report.score >= kWinningScore && !capturesIntoDeadDraw(board, move))
+            winning = true;
+        // Short of a winning lead, the capture that draws is worth nothing: anything above it is better.
+        if (drawing && !report.book && report.score < (winning ? kLeadKeptScore : 1)) break;
+        const auto drawsHere = [&](const ktMovePtr& m) {
+            return winning ? drawsTheGame(board, m, job.seen) : capturesIntoDeadDraw(board, m);
+        };
+        const bool draws = drawsHere(move) || (winning && probes-- > 0 &&
+                                               probeFindsDraw(job.probe(), board, move, job.earlier));
+        if (draws) {
             if (!drawing) {
                 drawing = Choice{text, report};
                 // Every other move that would draw is left out at once: one search more, not one a move.
@@ -286,7 +342,7 @@ Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& 
                 for (const auto& m : legal) {
                     const std::string other = rules::coordinateText(*m);
                     if (other != chosen && std::find(call.excluded.begin(), call.excluded.end(), other) == call.excluded.end() &&
-                        drawsTheGame(board, m, job.seen))
+                        drawsHere(m))
                         call.excluded.push_back(other);
                 }
             }

@@ -15,6 +15,9 @@
 #include "rules/ktDrawRules.h"
 
 class PelkorManager;
+namespace master {
+class MasterEngine;
+}
 
 namespace agent {
 
@@ -30,6 +33,8 @@ bool bareKingOrMinor(const ktBoard& board, bool white);
 
 // A lead of this many points is kept: no repetition and no stalemate while another move keeps it.
 inline constexpr int kWinningLead = 3;
+// A search that scores the side to move this far ahead (centipawns) counts as a winning lead too.
+inline constexpr int kWinningScore = 300;
 // A searched alternative keeps the lead while its score (centipawns, side to move) is at least this.
 inline constexpr int kLeadKeptScore = 200;
 
@@ -38,11 +43,39 @@ inline constexpr int kLeadKeptScore = 200;
 inline constexpr int kChecksSeen = 3;
 
 // True when playing `move` (a strict legal move of board's side to move) stalemates the other side or lets
-// the game be drawn: it reaches a position seen before; or the other side can answer with one seen twice,
-// or with a capture that leaves no one the material to mate; or it can check, up to kChecksSeen times,
-// until every answer draws so (or stalemates it, or comes back to a position of those checks).
+// the game be drawn: it leaves no one the material to mate, or reaches a position seen before; or the
+// other side can answer with one seen twice, or with a capture that leaves no one the material to mate;
+// or it can check, up to kChecksSeen times, until every answer draws so (or stalemates it, or comes back
+// to a position of those checks).
 // The board is left as it was.
 bool drawsTheGame(ktBoard& board, const ktMovePtr& move, const PositionCounts& seen);
+
+// The FENs of the positions before the board's current one, back to the last capture or pawn move (no
+// earlier one can come back), oldest first.
+std::vector<std::string> earlierPositions(const ktBoard& board);
+
+// The checks above see a draw a few checks deep; a perpetual check from further away, or one whose ways
+// out cost the side ahead a piece, shows in a short search of Master's from the position after the move,
+// which knows the game's positions: when the side behind's best line there ends in a draw by rule, the
+// side ahead had nothing better than the draw. A few such searches a request, each bounded by nodes.
+inline constexpr int kProbeDepth = 7;
+#ifdef __EMSCRIPTEN__
+// The page searches between its frames.
+inline constexpr std::uint64_t kProbeNodes = 8000;
+#else
+inline constexpr std::uint64_t kProbeNodes = 60000;
+#endif
+inline constexpr int kProbesPerRequest = 3;
+// True when that search finds the draw after `move`; `earlier` holds the FENs before board's position
+// (earlierPositions). The board is left as it was.
+bool probeFindsDraw(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
+                    const std::vector<std::string>& earlier);
+
+// True when `move` captures down to material no one can mate with while leaving its side ahead by
+// kWinningLead or more: the game ends drawn where keeping the other side's last pawn or piece on the
+// board was the only way to mate. A side short of a winning lead before it plays another move that its
+// search scores above the draw. The board is left as it was.
+bool capturesIntoDeadDraw(ktBoard& board, const ktMovePtr& move);
 
 // The strict legal move of board's side to move that a move text names, or null.
 ktMovePtr moveFromText(ktBoard& board, const std::string& moveText);
@@ -86,7 +119,9 @@ struct Job {
     int depth = 1;                  // the level's depth
     int bareKingDepth = 0;          // the depth against a bare king (or king and minor); 0: the level's
     Limits limits;
-    std::vector<std::string> earlier;  // Master: the FENs of the earlier positions that can come back
+    std::vector<std::string> earlier;  // the FENs of the earlier positions that can come back (earlierPositions)
+    // The search that looks for a forced draw after a move (made when first asked for); empty: no look.
+    std::function<master::MasterEngine&()> probe;
 };
 struct Choice {
     std::optional<std::string> move;  // a strict legal move of the job's board, or none
@@ -103,8 +138,8 @@ struct SearchCall {
 using Searcher = std::function<std::optional<std::string>(const SearchCall&, Report&)>;
 
 // The decision around the searches: a move the rules board refuses is logged and searched again without,
-// and so is one that draws a won game while another keeps the lead. No move only when the side has
-// none, or on cancellation.
+// and so is one that draws a won game while another keeps the lead (by the checks above, and the job's
+// probe when it has one). No move only when the side has none, or on cancellation.
 Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& cancel);
 
 // decide with the mailbox engine (the levels' depth; deeper against a bare king when the job says so),

@@ -63,6 +63,11 @@ void PelkorManager::InitEngineDifficulty(int ai_level) {
     init = true;
 }
 
+master::MasterEngine& PelkorManager::drawProbe() {
+    if (!e_probe) e_probe = std::make_unique<master::MasterEngine>();
+    return *e_probe;
+}
+
 master::Limits PelkorManager::masterLevelLimits() {
     master::Limits l;
     l.timeMs = 800;

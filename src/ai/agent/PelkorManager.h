@@ -36,6 +36,7 @@ class PelkorManager {
     // Master only. The limits of a request: the level's own unless a caller (UCI) changes them; the
     // stop flag is the manager's. masterResult is the latest answer, written as lastNodes is.
     std::unique_ptr<master::MasterEngine> e_master;
+    std::unique_ptr<master::MasterEngine> e_probe;
     master::Limits masterLimits = masterLevelLimits();
     master::Result masterResult;
     // The game's earlier positions (FENs, oldest first) for the next request; repetition reads them.
@@ -47,6 +48,9 @@ class PelkorManager {
     static std::int32_t depthForDifficulty(int ai_level);
 
     void InitEngineDifficulty(int ai_level);
+    // The mailbox levels' look for a forced draw after a winning side's move (made on first use, on the
+    // worker; agent::probeFindsDraw).
+    master::MasterEngine& drawProbe();
     // The Master level instead: its own search under masterLimits.
     void InitMaster();
     bool isMaster() const { return e_master != nullptr; }

@@ -173,6 +173,112 @@ TEST(AgentRuleTest, AWinningSideSeesTheDrawTheOtherSideForces) {
     }
 }
 
+// Draws the checks above do not see: a perpetual whose ways out cost the side ahead a piece, or one that
+// starts further away (positions from Expert's games against Stockfish, which drew them so). The short
+// search of the probe sees them; Expert's own move is the drawing one, and it plays another.
+TEST(AgentRuleTest, TheProbeSeesADrawTheChecksMiss) {
+    const struct {
+        const char* name;
+        const char* fen;
+        const char* forcedDraw;  // Expert's own move
+    } cases[] = {
+        {"the king steps back to h2 and the other queen checks it for ever",
+         "3Q4/2p2pk1/1bNp4/3P4/2P1P3/5q1K/PP3P2/R4R2 w - - 2 28", "h3h2"},
+        {"the rook takes on b7 and the queen checks from f6 and h4 for ever",
+         "r2r3k/pR5p/5p2/5Q2/4p2q/PBn1P3/5PP1/6K1 b - - 4 31", "a8b8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh engine each: its move depends on what it searched before.
+        LevelEngine level(3);
+        const auto probe = [&]() -> master::MasterEngine& { return level.manager.drawProbe(); };
+        auto board = boardFromFEN(c.fen);
+        ASSERT_TRUE(board);
+        const agent::PositionCounts seen{{agent::positionKey(*board), 1}};
+        const ktMovePtr draws = agent::moveFromText(*board, c.forcedDraw);
+        ASSERT_TRUE(draws);
+        ASSERT_EQ(level.engine().GetNextMove(board->boardToFEN(), std::nullopt, level.manager.depth), c.forcedDraw);
+        EXPECT_FALSE(agent::drawsTheGame(*board, draws, seen));
+        EXPECT_TRUE(agent::probeFindsDraw(probe(), *board, draws, {}));
+
+        agent::Job job;
+        job.board = board;
+        job.depth = level.manager.depth;
+        job.seen = seen;
+        job.probe = probe;
+        const agent::Choice choice = agent::choose(level.engine(), job, {});
+        ASSERT_TRUE(choice.move);
+        EXPECT_NE(*choice.move, c.forcedDraw);
+        const ktMovePtr played = agent::moveFromText(*board, *choice.move);
+        ASSERT_TRUE(played) << *choice.move;
+        EXPECT_FALSE(agent::probeFindsDraw(probe(), *board, played, {})) << *choice.move;
+        EXPECT_GE(choice.report.score, agent::kLeadKeptScore);
+    }
+}
+
+// A knight against a pawn: taking the pawn leaves a lone knight, which cannot mate, and ends the game
+// drawn; the pawn on the board is the only way to win. The levels take it; the agent keeps it.
+TEST(AgentRuleTest, ALoneKnightLeavesTheLastPawnOnTheBoard) {
+    const struct {
+        const char* fen;
+        const char* capture;
+    } cases[] = {
+        {"8/8/1N6/8/p6k/8/8/6K1 w - - 0 1", "b6a4"},
+        {"8/8/8/8/8/4p2k/8/5NK1 w - - 0 1", "f1e3"},
+    };
+    for (const int levelNumber : {1, 3}) {
+        LevelEngine level(levelNumber);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.fen) + " level " + std::to_string(levelNumber));
+            auto board = boardFromFEN(c.fen);
+            ASSERT_TRUE(board);
+            ASSERT_EQ(level.engine().GetNextMove(board->boardToFEN(), std::nullopt, level.manager.depth), c.capture);
+            EXPECT_TRUE(agent::capturesIntoDeadDraw(*board, agent::moveFromText(*board, c.capture)));
+            agent::Job job;
+            job.board = board;
+            job.depth = level.manager.depth;
+            job.seen[agent::positionKey(*board)] = 1;
+            const agent::Choice choice = agent::choose(level.engine(), job, {});
+            ASSERT_TRUE(choice.move);
+            EXPECT_NE(*choice.move, c.capture);
+            EXPECT_FALSE(agent::capturesIntoDeadDraw(*board, agent::moveFromText(*board, *choice.move)));
+            EXPECT_GT(choice.report.score, 0);
+        }
+    }
+}
+
+// Less than 3 points ahead on the board, but the search scores a piece about to fall: the rule holds
+// already. The answers stand for the searches; the first one's move reaches a position seen before.
+TEST(AgentRuleTest, AScoreFarAheadCountsAsAWinningLead) {
+    const struct {
+        int firstScore;
+        const char* played;
+    } cases[] = {
+        {agent::kWinningScore, "a1a7"},
+        {agent::kWinningScore - 1, "a1a8"},  // not ahead enough: the engine's move stands
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstScore);
+        agent::Job job;
+        job.board = boardFromFEN("1n4k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");  // a rook against a knight
+        ASSERT_LT(agent::materialLead(*job.board, true), agent::kWinningLead);
+        job.seen[agent::positionKey(*job.board)] = 1;
+        job.board->move(agent::moveFromText(*job.board, "a1a8"));
+        job.seen[agent::positionKey(*job.board)] = 1;
+        job.board->revert();
+        std::size_t calls = 0;
+        const agent::Choice choice = agent::decide(
+            job,
+            [&](const agent::SearchCall&, agent::Report& report) -> std::optional<std::string> {
+                report.score = calls == 0 ? c.firstScore : agent::kLeadKeptScore;
+                return calls++ == 0 ? "a1a8" : "a1a7";
+            },
+            {});
+        ASSERT_TRUE(choice.move);
+        EXPECT_EQ(*choice.move, c.played);
+    }
+}
+
 TEST(AgentRuleTest, TheEasiestLevelKeepsTheRuleToo) {
     // Easy searches the rules board itself; it is asked here from a position only to show the rule.
     auto board = boardFromFEN("k1K5/8/8/8/8/7R/8/8 w - - 0 1");
