@@ -382,6 +382,8 @@ Choice choose(mailbox::ChessEngine& engine, Job& job, const mailbox::CancelReque
         repetitionMove(board, board.findStrictLegalMoves(white), job.seen);
     engine.mopUp = true;
     std::uint64_t used = 0;
+    // A request bounded by nodes or time (UCI's go) gets no search beyond what it asked for.
+    if (job.limits.nodes > 0 || job.limits.time) job.probe = nullptr;
 
     Choice choice = decide(
         job,

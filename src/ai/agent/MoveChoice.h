@@ -57,7 +57,8 @@ std::vector<std::string> earlierPositions(const ktBoard& board);
 // The checks above see a draw a few checks deep; a perpetual check from further away, or one whose ways
 // out cost the side ahead a piece, shows in a short search of Master's from the position after the move,
 // which knows the game's positions: when the side behind's best line there ends in a draw by rule, the
-// side ahead had nothing better than the draw. A few such searches a request, each bounded by nodes.
+// side ahead had nothing better than the draw. A few such searches a request, each bounded by nodes;
+// none in a request that UCI bounds by nodes or time.
 inline constexpr int kProbeDepth = 7;
 #ifdef __EMSCRIPTEN__
 // The page searches between its frames.
