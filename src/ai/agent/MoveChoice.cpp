@@ -241,7 +241,7 @@ std::vector<std::string> earlierPositions(const ktBoard& board) {
     return out;
 }
 
-bool probeFindsDraw(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
+bool probeSeesTheOtherSideHold(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
                     const std::vector<std::string>& earlier) {
     const std::string before = board.boardToFEN();
     board.move(move);
@@ -258,8 +258,9 @@ bool probeFindsDraw(master::MasterEngine& probe, ktBoard& board, const ktMovePtr
     limits.nodes = kProbeNodes;
     limits.useBook = false;
     const master::Result r = probe.search(fen, limits, history);
-    // The search scores a draw by rule as exactly nothing; a line it did not finish proves nothing.
-    return r.move && r.depth >= 3 && r.score == 0 && !r.mate;
+    // A draw by rule scores exactly nothing; a score at or above it, the side behind's, says the win is
+    // gone, by a draw or by worse. A line it did not finish proves nothing.
+    return r.move && r.depth >= 3 && r.score >= 0;
 }
 
 ktMovePtr moveFromText(ktBoard& board, const std::string& moveText) {
@@ -333,7 +334,7 @@ Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& 
             return winning ? drawsTheGame(board, m, job.seen) : capturesIntoDeadDraw(board, m);
         };
         const bool draws = drawsHere(move) || (winning && probes-- > 0 &&
-                                               probeFindsDraw(job.probe(), board, move, job.earlier));
+                                               probeSeesTheOtherSideHold(job.probe(), board, move, job.earlier));
         if (draws) {
             if (!drawing) {
                 drawing = Choice{text, report};

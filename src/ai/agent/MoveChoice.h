@@ -56,9 +56,9 @@ std::vector<std::string> earlierPositions(const ktBoard& board);
 
 // The checks above see a draw a few checks deep; a perpetual check from further away, or one whose ways
 // out cost the side ahead a piece, shows in a short search of Master's from the position after the move,
-// which knows the game's positions: when the side behind's best line there ends in a draw by rule, the
-// side ahead had nothing better than the draw. A few such searches a request, each bounded by nodes;
-// none in a request that UCI bounds by nodes or time.
+// which knows the game's positions: when the side behind scores a draw there or better, the move gives
+// the win away. A few such searches a request, each bounded by nodes; none in a request that UCI bounds
+// by nodes or time.
 inline constexpr int kProbeDepth = 7;
 #ifdef __EMSCRIPTEN__
 // The page searches between its frames.
@@ -67,9 +67,9 @@ inline constexpr std::uint64_t kProbeNodes = 8000;
 inline constexpr std::uint64_t kProbeNodes = 60000;
 #endif
 inline constexpr int kProbesPerRequest = 3;
-// True when that search finds the draw after `move`; `earlier` holds the FENs before board's position
-// (earlierPositions). The board is left as it was.
-bool probeFindsDraw(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
+// True when that search finds the side behind holding at least a draw after `move`; `earlier` holds
+// the FENs before board's position (earlierPositions). The board is left as it was.
+bool probeSeesTheOtherSideHold(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
                     const std::vector<std::string>& earlier);
 
 // True when `move` captures down to material no one can mate with while leaving its side ahead by
@@ -121,7 +121,7 @@ struct Job {
     int bareKingDepth = 0;          // the depth against a bare king (or king and minor); 0: the level's
     Limits limits;
     std::vector<std::string> earlier;  // the FENs of the earlier positions that can come back (earlierPositions)
-    // The search that looks for a forced draw after a move (made when first asked for); empty: no look.
+    // The search that looks for a win given away by a move (made when first asked for); empty: no look.
     std::function<master::MasterEngine&()> probe;
 };
 struct Choice {

@@ -48,8 +48,8 @@ class PelkorManager {
     static std::int32_t depthForDifficulty(int ai_level);
 
     void InitEngineDifficulty(int ai_level);
-    // The mailbox levels' look for a forced draw after a winning side's move (made on first use, on the
-    // worker; agent::probeFindsDraw).
+    // The mailbox levels' look for a win given away by a winning side's move (made on first use, on the
+    // worker; agent::probeSeesTheOtherSideHold).
     master::MasterEngine& drawProbe();
     // The Master level instead: its own search under masterLimits.
     void InitMaster();

@@ -173,10 +173,11 @@ TEST(AgentRuleTest, AWinningSideSeesTheDrawTheOtherSideForces) {
     }
 }
 
-// Draws the checks above do not see: a perpetual whose ways out cost the side ahead a piece, or one that
-// starts further away (positions from Expert's games against Stockfish, which drew them so). The short
-// search of the probe sees them; Expert's own move is the drawing one, and it plays another.
-TEST(AgentRuleTest, TheProbeSeesADrawTheChecksMiss) {
+// Won games given away where the checks above see nothing: a perpetual whose ways out cost the side
+// ahead a piece, or one that starts further away, or an attack that leaves the side behind better
+// (positions from Expert's games against Stockfish, which drew them). The short search of the probe
+// sees them; Expert's own move is the one that gives the win away, and it plays another.
+TEST(AgentRuleTest, TheProbeSeesTheWinGoWhereTheChecksSeeNothing) {
     const struct {
         const char* name;
         const char* fen;
@@ -186,6 +187,8 @@ TEST(AgentRuleTest, TheProbeSeesADrawTheChecksMiss) {
          "3Q4/2p2pk1/1bNp4/3P4/2P1P3/5q1K/PP3P2/R4R2 w - - 2 28", "h3h2"},
         {"the rook takes on b7 and the queen checks from f6 and h4 for ever",
          "r2r3k/pR5p/5p2/5Q2/4p2q/PBn1P3/5PP1/6K1 b - - 4 31", "a8b8"},
+        {"the rook goes to a8 and the queen and knight come at the king: the side behind is better",
+         "1Q3bk1/5pp1/4b3/8/8/1P2B3/2qN1PPP/R1n1K3 w - - 9 39", "a1a8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +202,7 @@ TEST(AgentRuleTest, TheProbeSeesADrawTheChecksMiss) {
         ASSERT_TRUE(draws);
         ASSERT_EQ(level.engine().GetNextMove(board->boardToFEN(), std::nullopt, level.manager.depth), c.forcedDraw);
         EXPECT_FALSE(agent::drawsTheGame(*board, draws, seen));
-        EXPECT_TRUE(agent::probeFindsDraw(probe(), *board, draws, {}));
+        EXPECT_TRUE(agent::probeSeesTheOtherSideHold(probe(), *board, draws, {}));
 
         agent::Job job;
         job.board = board;
@@ -211,7 +214,7 @@ TEST(AgentRuleTest, TheProbeSeesADrawTheChecksMiss) {
         EXPECT_NE(*choice.move, c.forcedDraw);
         const ktMovePtr played = agent::moveFromText(*board, *choice.move);
         ASSERT_TRUE(played) << *choice.move;
-        EXPECT_FALSE(agent::probeFindsDraw(probe(), *board, played, {})) << *choice.move;
+        EXPECT_FALSE(agent::probeSeesTheOtherSideHold(probe(), *board, played, {})) << *choice.move;
         EXPECT_GE(choice.report.score, agent::kLeadKeptScore);
     }
 }
