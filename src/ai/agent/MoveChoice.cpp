@@ -242,7 +242,7 @@ std::vector<std::string> earlierPositions(const ktBoard& board) {
 }
 
 bool probeSeesTheOtherSideHold(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
-                    const std::vector<std::string>& earlier) {
+                               const std::vector<std::string>& earlier) {
     const std::string before = board.boardToFEN();
     board.move(move);
     const std::string fen = board.boardToFEN();

@@ -70,7 +70,7 @@ inline constexpr int kProbesPerRequest = 3;
 // True when that search finds the side behind holding at least a draw after `move`; `earlier` holds
 // the FENs before board's position (earlierPositions). The board is left as it was.
 bool probeSeesTheOtherSideHold(master::MasterEngine& probe, ktBoard& board, const ktMovePtr& move,
-                    const std::vector<std::string>& earlier);
+                               const std::vector<std::string>& earlier);
 
 // True when `move` captures down to material no one can mate with while leaving its side ahead by
 // kWinningLead or more: the game ends drawn where keeping the other side's last pawn or piece on the
