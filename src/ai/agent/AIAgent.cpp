@@ -152,7 +152,7 @@ void AIAgent::Solve(ktBoard& board, OnFinishSolving onFinishSolving, agent::Limi
             _lastReport = *report;
             onAIAdvanceFinishSolving(text);
         };
-        job->earlier = earlierPositions(board);
+        if (_aiAdvance->isMaster()) job->earlier = earlierPositions(board);
         if (_aiAdvance->isMaster() && platform::RemoteWorker::available()) {
             // The web page: Master searches in its worker, so the page stays free; its answer is checked
             // against the rules board when it comes back.

@@ -310,6 +310,12 @@ Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& 
     std::optional<Choice> drawing;  // a move that draws a won game, kept in case nothing else keeps the lead
     std::uint64_t nodes = 0;
     int probes = job.probe ? kProbesPerRequest : 0;
+    // The game's earlier positions, read on the first probe only: most requests never probe.
+    std::optional<std::vector<std::string>> earlier;
+    const auto otherSideHolds = [&](const ktMovePtr& m) {
+        if (!earlier) earlier = earlierPositions(board);
+        return probeSeesTheOtherSideHold(job.probe(), board, m, *earlier);
+    };
     for (std::size_t attempt = 0; attempt <= legal.size() + 4; ++attempt) {
         Report report;
         const std::optional<std::string> text = search(call, report);
@@ -333,8 +339,7 @@ Choice decide(Job& job, const Searcher& search, const mailbox::CancelRequested& 
         const auto drawsHere = [&](const ktMovePtr& m) {
             return winning ? drawsTheGame(board, m, job.seen) : capturesIntoDeadDraw(board, m);
         };
-        const bool draws = drawsHere(move) || (winning && probes-- > 0 &&
-                                               probeSeesTheOtherSideHold(job.probe(), board, move, job.earlier));
+        const bool draws = drawsHere(move) || (winning && probes-- > 0 && otherSideHolds(move));
         if (draws) {
             if (!drawing) {
                 drawing = Choice{text, report};

@@ -120,7 +120,7 @@ struct Job {
     int depth = 1;                  // the level's depth
     int bareKingDepth = 0;          // the depth against a bare king (or king and minor); 0: the level's
     Limits limits;
-    std::vector<std::string> earlier;  // the FENs of the earlier positions that can come back (earlierPositions)
+    std::vector<std::string> earlier;  // Master: the FENs of the earlier positions that can come back
     // The search that looks for a win given away by a move (made when first asked for); empty: no look.
     std::function<master::MasterEngine&()> probe;
 };
